@@ -1,0 +1,40 @@
+// The program's entry: no arguments, no settings; builds the main window from
+// its stored layout and runs the message loop until the window closes.
+#include "Application.h"
+#include "Registration.h"
+#include "Seams.h"
+#include "template.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+bool HaveDisplay()
+{
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HaveDisplay()) {
+        std::fprintf(stderr,
+                     "vx4800-settings: no display found; run it under Xvfb, e.g. xvfb-run -a vx4800-settings\n");
+        return 1;
+    }
+    TApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("VX-4800 Settings"));
+    RegisterSetupControls();
+    std::unique_ptr<TMainForm> form;
+    try {
+        form = std::make_unique<TMainForm>(nullptr);
+    } catch (const std::exception& e) {
+        ReportException(e);
+        return 1;
+    }
+    app.SetMainForm(form.get());
+    int rc = app.Run();
+    form.reset();
+    return rc;
+}

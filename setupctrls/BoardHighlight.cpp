@@ -1,0 +1,591 @@
+#include "BoardHighlight.h"
+
+#include "BoardImage.h"
+#include "Button.h"
+#include "MainMenu.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct Shade {
+    TColor color;
+    float normal, glow, medium;
+};
+
+Shade ShadeOf(THighlightType t)
+{
+    switch (t) {
+    case htOptions: return {0x00FF0000, 0.25f, 1.0f, 0.5f};
+    case htCalibration: return {0x000000FF, 0.5f, 1.0f, 0.75f};
+    case htSettings:
+    default: return {0x0000FFFF, 0.5f, 1.0f, 0.75f};
+    }
+}
+
+bool IsIdentStart(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_'); }
+bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
+
+uint8_t Blend(uint8_t base, uint8_t color, float a, float b)
+{
+    double v = static_cast<double>(base) * static_cast<double>(b) + static_cast<double>(color) * static_cast<double>(a);
+    return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
+}
+}  // namespace
+
+void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
+{
+    const int W = image.Width(), H = image.Height();
+    // A circle narrower or lower than two pixels has no inside to shade.
+    if (W < 2 || H < 2)
+        return;
+    const uint8_t cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
+    const float kx = 2.0f / static_cast<float>(W - 1);
+    const float ky = 2.0f / static_cast<float>(H - 1);
+    for (int y = 0; y < H; ++y) {
+        uint8_t* line = image.ScanLine(y);  // B, G, R, unused
+        const float v = static_cast<float>(y) * ky - 1.0f;
+        for (int x = 0; x < W; ++x) {
+            const float u = static_cast<float>(x) * kx - 1.0f;
+            const float d = u * u + v * v;
+            if (d >= 1.0f)
+                continue;
+            uint8_t* px = line + 4 * x;
+            uint8_t b0 = px[0], g0 = px[1], r0 = px[2];
+            float w;
+            if (d < 0.5929f) {
+                w = 0.16f;
+            } else {
+                const float root = std::sqrt(d);
+                w = 1.0f - 8.0f * std::fabs(root - 0.875f);
+            }
+            if (glow) {
+                w = 2.0f * w;
+                if (w > 1.0f) {
+                    b0 = g0 = r0 = 255;
+                    w = 2.0f - w;
+                }
+            }
+            const float a = w * strength;
+            const float b = 1.0f - a;
+            px[0] = Blend(b0, cb, a, b);
+            px[1] = Blend(g0, cg, a, b);
+            px[2] = Blend(r0, cr, a, b);
+        }
+    }
+}
+
+String StripAmpersands(const String& text)
+{
+    String out = text;
+    out.remove(QLatin1Char('&'));
+    return out;
+}
+
+String MakeIdentName(const String& text)
+{
+    if (text.isEmpty())
+        return text;
+    bool valid = IsIdentStart(text[0]) && std::all_of(text.begin() + 1, text.end(), IsIdentChar);
+    if (valid)
+        return text;
+    String s = text;
+    while (!s.isEmpty() && !IsIdentStart(s[0]))
+        s.remove(0, 1);
+    String out;
+    for (int i = 0; i < s.size(); ++i)
+        if (i == 0 || IsIdentChar(s[i]))
+            out += s[i];
+    return out;
+}
+
+TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
+{
+    SetBounds(0, 0, 65, 65);
+    SetHighlightType(htSettings);
+}
+
+TBoardHighlight::~TBoardHighlight() { DestroyComponents(); }
+
+TBoardImage* TBoardHighlight::Board() const { return ExactClass<TBoardImage>(Parent()); }
+
+void TBoardHighlight::SetHighlightType(THighlightType t)
+{
+    if (t == highlightType_ && shadeColor_ != 0)
+        return;
+    highlightType_ = t;
+    Shade s = ShadeOf(t);
+    shadeColor_ = s.color;
+    normalStrength_ = s.normal;
+    glowStrength_ = s.glow;
+    mediumStrength_ = s.medium;
+    Invalidate();
+}
+
+void TBoardHighlight::SetTitle(const String& t)
+{
+    if (t == title_)
+        return;
+    title_ = t;
+    popupCaption_ = StripAmpersands(t);
+    identName_ = MakeIdentName(t);
+}
+
+bool TBoardHighlight::IsLinkedWith(const TBoardHighlight* other) const
+{
+    return other && other->title_ == title_ && other->highlightType_ == highlightType_;
+}
+
+std::vector<TBoardHighlight*> TBoardHighlight::LinkGroup() const
+{
+    std::vector<TBoardHighlight*> group;
+    TBoardImage* board = Board();
+    if (!board)
+        return group;
+    for (int i = 0, n = board->ControlCount(); i < n; ++i) {
+        auto* c = ExactClass<TBoardHighlight>(board->Controls(i));
+        if (c && IsLinkedWith(c))
+            group.push_back(c);
+    }
+    return group;
+}
+
+std::vector<TBoardHighlight*> TBoardHighlight::LinkedCircles() const
+{
+    std::vector<TBoardHighlight*> linked = LinkGroup();
+    linked.erase(std::remove(linked.begin(), linked.end(), this), linked.end());
+    return linked;
+}
+
+void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
+{
+    if (panel == radioPanel_)
+        return;
+    if (!panel) {
+        radioPanel_ = nullptr;
+        return;
+    }
+    // A panel may be shared only within one link group.
+    if (TWinControl* parent = Parent()) {
+        for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
+            auto* c = ExactClass<TBoardHighlight>(parent->Controls(i));
+            if (c && c != this && c->radioPanel_ == panel && !IsLinkedWith(c))
+                return;
+        }
+    }
+    radioPanel_ = panel;
+}
+
+bool TBoardHighlight::IsReference(const String& property) const
+{
+    return property == QLatin1String("RadioPanel") || TGraphicControl::IsReference(property);
+}
+
+void TBoardHighlight::SetReference(const String& property, TComponent* target)
+{
+    if (property != QLatin1String("RadioPanel")) {
+        TGraphicControl::SetReference(property, target);
+        return;
+    }
+    auto* panel = dynamic_cast<TRadioPanel*>(target);
+    if (!panel)
+        throw Exception(QStringLiteral("%1 is not a radio panel").arg(target->Name()));
+    SetRadioPanel(panel);
+}
+
+void TBoardHighlight::Notification(TComponent* removed)
+{
+    if (removed == radioPanel_)
+        radioPanel_ = nullptr;
+    if (removed == boardMenu_)
+        boardMenu_ = nullptr;
+}
+
+void TBoardHighlight::BuildShades()
+{
+    const int w = Width(), h = Height();
+    for (TBitmap* img : {&normalImage_, &glowImage_, &mediumImage_})
+        img->SetSize(w, h);
+    // What the board shows beneath the circle: the photograph's pixels, or the
+    // board's colour where the photograph does not reach.
+    TBitmap under(w, h);
+    TColor background = Parent() ? Parent()->Color() : clBtnFace;
+    under.Canvas().Brush.Color = background;
+    under.Canvas().FillRect({0, 0, w, h});
+    if (TBoardImage* board = dynamic_cast<TBoardImage*>(Parent())) {
+        if (TGraphic* g = board->Picture().Graphic(); g && !g->Empty()) {
+            TRect pr = board->PictureRect();
+            const QImage& src = g->Image();
+            for (int y = 0; y < h; ++y) {
+                auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
+                int by = Top() + y;
+                if (by < pr.Top || by >= pr.Bottom)
+                    continue;
+                int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * src.height()) / pr.Height());
+                auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
+                for (int x = 0; x < w; ++x) {
+                    int bx = Left() + x;
+                    if (bx < pr.Left || bx >= pr.Right)
+                        continue;
+                    int sx = static_cast<int>((static_cast<int64_t>(bx - pr.Left) * src.width()) / pr.Width());
+                    out[x] = in[sx] | 0xFF000000u;
+                }
+            }
+        }
+    }
+    normalImage_ = under;
+    glowImage_ = under;
+    mediumImage_ = under;
+    ShadeEllipse(normalImage_, shadeColor_, normalStrength_, false);
+    ShadeEllipse(glowImage_, shadeColor_, glowStrength_, true);
+    ShadeEllipse(mediumImage_, shadeColor_, mediumStrength_, false);
+}
+
+void TBoardHighlight::Prepare()
+{
+    BuildShades();
+    if (TBoardImage* board = Board()) {
+        boardMenu_ = board->Menu();
+        AddMenuEntry();
+    } else {
+        boardMenu_ = nullptr;
+    }
+}
+
+const TBitmap& TBoardHighlight::CurrentImage() const
+{
+    if (popupActive_ && hot_)
+        return glowImage_;
+    if (popupActive_ || hot_)
+        return mediumImage_;
+    return normalImage_;
+}
+
+void TBoardHighlight::Paint()
+{
+    if (!prepared_) {
+        Prepare();
+        prepared_ = true;
+    }
+    Canvas()->Draw(0, 0, CurrentImage());
+}
+
+void TBoardHighlight::CMMouseEnter(int forwarded)
+{
+    if (hot_)
+        return;
+    hot_ = true;
+    Invalidate();
+    if (createPopup_)
+        ShowPopup();
+    if (forwarded == 1)
+        return;
+    for (TBoardHighlight* c : LinkedCircles())
+        c->Perform(CM_MOUSEENTER, 0, 1);
+}
+
+void TBoardHighlight::CMMouseLeave(int forwarded)
+{
+    if (!hot_)
+        return;
+    LeavePopup();
+    if (forwarded == 1)
+        return;
+    for (TBoardHighlight* c : LinkedCircles())
+        c->Perform(CM_MOUSELEAVE, 0, 1);
+}
+
+void TBoardHighlight::Click()
+{
+    TGraphicControl::Click();
+    PinPopup();
+}
+
+void TBoardHighlight::PinPopup()
+{
+    if (popup_) {
+        pinned_ = true;
+        SetMenuChecked(true);
+    }
+    if (!Board())
+        return;
+    for (TBoardHighlight* c : LinkGroup())
+        c->PinOwnPopup();
+}
+
+void TBoardHighlight::SetPopupActive(bool active, bool propagate)
+{
+    popupActive_ = active;
+    BringToFront();
+    Invalidate();
+    if (!propagate || !Board())
+        return;
+    // Raising reorders the board's children, so take the list first.
+    for (TBoardHighlight* c : LinkedCircles())
+        c->SetPopupActive(active, false);
+}
+
+void TBoardHighlight::ClearHot()
+{
+    hot_ = false;
+    Invalidate();
+}
+
+// ---- Popup ----------------------------------------------------------------
+
+void TBoardHighlight::ShowPopup()
+{
+    if (popup_) {
+        if (!popup_->isVisible())
+            pinned_ = false;
+        popup_->ShowWindow();
+        return;
+    }
+    // A linked circle may have built the group's popup already; it shows it.
+    for (TForm* f : TForm::Forms())
+        if (f->Caption() == popupCaption_ && f->Tag() == static_cast<int>(highlightType_))
+            return;
+
+    popup_ = new TPopupForm(this);
+    popup_->Highlight = this;
+    pinned_ = false;
+    popup_->SetBorderStyle(bsSizeToolWin);
+    popup_->SetFormStyle(fsStayOnTop);
+    popup_->SetAutoScroll(false);
+
+    int memo = 58;
+    TPoint remembered{0, 0};
+    if (radioPanel_) {
+        memo = radioPanel_->MemoHeight();
+        popup_->OnActivate = radioPanel_->OnActivate;
+        popup_->OnDeactivate = radioPanel_->OnDeactivate;
+        remembered = {radioPanel_->Left(), radioPanel_->Top()};
+        radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
+        radioPanel_->SetVisible(true);
+        popup_->SetClientWidth(radioPanel_->Width());
+        popup_->SetClientHeight(radioPanel_->Height() + memo + 51);
+        radioPanel_->SetParent(popup_);
+        radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
+        radioPanel_->SetFinalAnchorsApplied();
+    } else {
+        popup_->SetBounds(popup_->Left(), popup_->Top(), 194, 141);
+    }
+    popup_->SetCaption(popupCaption_);
+    int w = std::max(194, popup_->Width()), h = std::max(122, popup_->Height());
+    popup_->SetBounds(popup_->Left(), popup_->Top(), w, h);
+    popup_->SetMinSize(w, h);
+    popup_->SetTag(static_cast<int>(highlightType_));
+    popup_->SetPosition(poDesigned);
+
+    int left = 0, top = 0;
+    if (TWinControl* parent = Parent()) {
+        TBoardImage* board = Board();
+        if (radioPanel_ && board) {
+            left = board->Left() - (board->OriginLeft() - remembered.X);
+            top = board->Top() - (board->OriginTop() - remembered.Y);
+        } else if (radioPanel_) {
+            left = parent->Left();
+            top = parent->Top();
+        } else {
+            left = parent->Left();
+            top = parent->Top() + parent->Height() + 38;
+        }
+    }
+    popup_->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
+    popup_->BuildChildren(memo, radioPanel_ ? radioPanel_->Lines() : QStringList());
+
+    // Keep the popup on the primary screen.
+    TSize screen = Seams::ScreenSize();
+    if (left < 0)
+        left = 0;
+    else if (left + popup_->Width() > screen.Width)
+        left = screen.Width - popup_->Width();
+    if (top < 0)
+        top = 0;
+    else if (top + popup_->Height() > screen.Height)
+        top = screen.Height - popup_->Height();
+    popup_->SetBounds(left, top, popup_->Width(), popup_->Height());
+
+    popup_->ShowWindow();
+    if (radioPanel_)
+        radioPanel_->SetFocus();
+    else
+        popup_->DoneButton()->SetFocus();
+}
+
+void TBoardHighlight::LeavePopup()
+{
+    if (!popup_ || pinned_)
+        return;
+    if (popup_->ContainsScreenPoint(Seams::CursorPos())) {
+        popup_->CloseOnLeave = true;
+        PinPopup();
+    } else {
+        ClosePopup();
+    }
+}
+
+void TBoardHighlight::ClosePopup()
+{
+    if (popup_)
+        popup_->Close();
+}
+
+void TBoardHighlight::PopupClosed(TObject*, TCloseAction&)
+{
+    SetMenuChecked(false);
+    if (popup_)
+        popup_->CloseOnLeave = false;
+    ClearHot();
+    for (TBoardHighlight* c : LinkedCircles())
+        c->ClearHot();
+}
+
+void TBoardHighlight::DoneButtonClick(TObject*) { ClosePopup(); }
+
+void TBoardHighlight::PinOwnPopup()
+{
+    if (!popup_)
+        return;
+    pinned_ = true;
+    SetMenuChecked(true);
+    popup_->SetFocus();
+}
+
+// ---- Group menus and the guided sequence -----------------------------------
+
+namespace {
+struct Group {
+    const char* caption;
+    const char* prefix;
+    QStringList before;  // captions the group is inserted in front of
+};
+
+Group GroupOf(THighlightType t)
+{
+    switch (t) {
+    case htOptions: return {"&Options", "Options", {QStringLiteral("&Help")}};
+    case htCalibration:
+        return {"&Calibration", "Calibration", {QStringLiteral("&Options"), QStringLiteral("&Help")}};
+    case htSettings:
+    default:
+        return {"&Settings", "Settings",
+                {QStringLiteral("&Calibration"), QStringLiteral("&Options"), QStringLiteral("&Help")}};
+    }
+}
+
+TMenuItem* FindEntry(TMenuItem* group, const String& title)
+{
+    for (int j = 0; j < group->Count(); ++j)
+        if (group->Items(j)->Caption() == title)
+            return group->Items(j);
+    return nullptr;
+}
+
+TMenuItem* NewItem(TComponent* owner, const String& prefix, const String& caption)
+{
+    auto* item = new TMenuItem(owner);
+    if (owner)
+        item->SetName(owner->UniqueName(prefix));
+    item->SetCaption(caption);
+    return item;
+}
+}  // namespace
+
+void TBoardHighlight::AddMenuEntry()
+{
+    if (!boardMenu_)
+        return;
+    TMenuItem* root = boardMenu_->Items();
+    const int n = root->Count();
+    const Group g = GroupOf(highlightType_);
+    const String caption = QString::fromLatin1(g.caption);
+    TComponent* owner = boardMenu_->Owner();
+    auto newEntry = [&] {
+        TMenuItem* entry = NewItem(owner, identName_, title_);
+        entry->OnClick = [this](TObject* sender) { MenuItemClick(sender); };
+        return entry;
+    };
+    for (int i = 0; i < n; ++i) {
+        TMenuItem* group = root->Items(i);
+        if (group->Caption() != caption)
+            continue;
+        if (FindEntry(group, title_))
+            return;
+        if (!title_.isEmpty())
+            group->Add(newEntry());
+        return;
+    }
+    TMenuItem* group = NewItem(owner, QString::fromLatin1(g.prefix), caption);
+    int at = n;
+    for (int i = 0; i < n; ++i)
+        if (g.before.contains(root->Items(i)->Caption())) {
+            at = i;
+            break;
+        }
+    root->Insert(at, group);
+    if (!title_.isEmpty())
+        group->Add(newEntry());
+}
+
+void TBoardHighlight::SetMenuChecked(bool checked)
+{
+    if (!boardMenu_)
+        return;
+    TMenuItem* root = boardMenu_->Items();
+    const String caption = QString::fromLatin1(GroupOf(highlightType_).caption);
+    for (int i = 0; i < root->Count(); ++i) {
+        if (root->Items(i)->Caption() != caption)
+            continue;
+        if (TMenuItem* entry = FindEntry(root->Items(i), title_)) {
+            entry->SetChecked(checked);
+            return;
+        }
+    }
+}
+
+void TBoardHighlight::MenuItemClick(TObject* Sender)
+{
+    auto* item = ExactClass<TMenuItem>(Sender);
+    if (item && item->Checked()) {
+        if (popup_) {
+            ClosePopup();
+        } else if (Board()) {
+            for (TBoardHighlight* c : LinkedCircles())
+                if (c->popup_)
+                    c->MenuItemClick(Sender);
+        }
+        return;
+    }
+    Perform(CM_MOUSEENTER, 0, 0);
+    PinPopup();
+    Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+void TBoardHighlight::StepSequence(int direction)
+{
+    if (!boardMenu_)
+        return;
+    TMenuItem* root = boardMenu_->Items();
+    const String caption = QString::fromLatin1(GroupOf(highlightType_).caption);
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* group = root->Items(i);
+        if (group->Caption() != caption)
+            continue;
+        TMenuItem* entry = FindEntry(group, title_);
+        if (!entry)
+            continue;
+        const int j = group->IndexOf(entry), c = group->Count();
+        const int target = direction < 0 ? (j == 0 ? c - 1 : j - 1) : (j == c - 1 ? 0 : j + 1);
+        TMenuItem* next = group->Items(target);
+        ClosePopup();
+        if (next->OnClick)
+            next->OnClick(this);
+        return;
+    }
+}
+
+void TBoardHighlight::PreviousButtonClick(TObject*) { StepSequence(-1); }
+void TBoardHighlight::NextButtonClick(TObject*) { StepSequence(+1); }

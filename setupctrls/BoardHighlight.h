@@ -1,0 +1,121 @@
+// A highlight circle over one feature of the card's photograph. It lights up
+// when the pointer enters, shows its popup, pins it on a click, and owns an
+// entry in a group menu. Circles of one board with equal Title and
+// HighlightType are linked: they light together and share popup and entry.
+#pragma once
+
+#include "Canvas.h"
+#include "Control.h"
+#include "SetupTypes.h"
+
+class TBoardImage;
+class TMainMenu;
+class TPopupForm;
+class TRadioPanel;
+
+// Blends colour into the ellipse inscribed in the image, with a ring that
+// peaks at radius 0.875; glow gives the ring a white core.
+void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow);
+// Title without any ampersand: the popup's caption.
+String StripAmpersands(const String& text);
+// Title reduced to an identifier: the prefix of the menu entry's name.
+String MakeIdentName(const String& text);
+
+class TBoardHighlight : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
+    Q_PROPERTY(Setup::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+
+public:
+    explicit TBoardHighlight(TComponent* owner);
+    ~TBoardHighlight() override;
+
+    bool CreatePopup() const { return createPopup_; }
+    void SetCreatePopup(bool v) { createPopup_ = v; }
+    Setup::THighlightType HighlightType() const { return highlightType_; }
+    void SetHighlightType(Setup::THighlightType t);
+    const String& Title() const { return title_; }
+    void SetTitle(const String& t);
+    TRadioPanel* RadioPanel() const { return radioPanel_; }
+    void SetRadioPanel(TRadioPanel* panel);
+
+    TColor ShadeColor() const { return shadeColor_; }
+    float NormalStrength() const { return normalStrength_; }
+    float GlowStrength() const { return glowStrength_; }
+    float MediumStrength() const { return mediumStrength_; }
+    const TBitmap& NormalImage() const { return normalImage_; }
+    const TBitmap& GlowImage() const { return glowImage_; }
+    const TBitmap& MediumImage() const { return mediumImage_; }
+    // The look the next paint copies.
+    const TBitmap& CurrentImage() const;
+
+    bool Prepared() const { return prepared_; }
+    bool Hot() const { return hot_; }
+    bool PopupActive() const { return popupActive_; }
+    bool Pinned() const { return pinned_; }
+    TPopupForm* Popup() const { return popup_; }
+    const String& PopupCaption() const { return popupCaption_; }
+    const String& IdentName() const { return identName_; }
+    TMainMenu* BoardMenu() const { return boardMenu_; }
+
+    // Linked circles of the same board, in the board's child order, this one
+    // excluded; empty when the parent is not a board image.
+    std::vector<TBoardHighlight*> LinkedCircles() const;
+    // The link group this circle belongs to, itself included, in child order.
+    std::vector<TBoardHighlight*> LinkGroup() const;
+    bool IsLinkedWith(const TBoardHighlight* other) const;
+
+    void BuildShades();
+    void Prepare();
+    void PinPopup();
+    void PinOwnPopup();
+    void SetPopupActive(bool active, bool propagate);
+    void ClearHot();
+
+    // The popup and menu operations.
+    void ShowPopup();
+    void ClosePopup();
+    void PopupClosed(TObject* Sender, TCloseAction& Action);
+    void DoneButtonClick(TObject* Sender);
+    void AddMenuEntry();
+    void SetMenuChecked(bool checked);
+    void MenuItemClick(TObject* Sender);
+    void PreviousButtonClick(TObject* Sender);
+    void NextButtonClick(TObject* Sender);
+
+    void Click() override;
+    bool IsReference(const String& property) const override;
+    void SetReference(const String& property, TComponent* target) override;
+    void Notification(TComponent* removed) override;
+
+protected:
+    void Paint() override;
+    void CMMouseEnter(int forwarded) override;
+    void CMMouseLeave(int forwarded) override;
+
+private:
+    TBoardImage* Board() const;
+    void StepSequence(int direction);
+    // The pointer left the circle: pin the popup if the pointer went into it,
+    // close it otherwise.
+    void LeavePopup();
+    void SetPinned(bool v) { pinned_ = v; }
+    friend class TPopupForm;
+
+    bool createPopup_ = true;
+    Setup::THighlightType highlightType_ = htOptions;
+    String title_;
+    TRadioPanel* radioPanel_ = nullptr;
+    TColor shadeColor_ = 0;
+    float normalStrength_ = 0, glowStrength_ = 0, mediumStrength_ = 0;
+    TBitmap normalImage_, glowImage_, mediumImage_;
+    bool prepared_ = false;
+    bool hot_ = false;
+    bool popupActive_ = false;
+    bool pinned_ = false;
+    TPopupForm* popup_ = nullptr;
+    String popupCaption_;
+    String identName_;
+    TMainMenu* boardMenu_ = nullptr;
+};

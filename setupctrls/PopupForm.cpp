@@ -1,0 +1,101 @@
+#include "PopupForm.h"
+
+#include "BoardHighlight.h"
+#include "Button.h"
+#include "Memo.h"
+
+#include <QChildEvent>
+
+TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
+{
+    WatchLeaves(this);
+}
+
+void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
+{
+    const int cw = ClientWidth(), ch = ClientHeight(), m = memoHeight;
+
+    PopupStatus = new TStatusBar(this);
+    PopupStatus->SetName(QStringLiteral("PopupStatus"));
+    PopupStatus->SetParent(this);
+    PopupStatus->SetBounds(0, ch - 19, cw, 19);
+    PopupStatus->SetAnchors(akLeft | akRight | akBottom);
+
+    auto button = [&](const char* name, const char* caption, int left, Tk::TAnchors anchors,
+                      void (TBoardHighlight::*handler)(TObject*)) {
+        auto* b = new TButton(this);
+        b->SetName(QString::fromLatin1(name));
+        b->SetParent(this);
+        b->SetCaption(QString::fromLatin1(caption));
+        b->SetBounds(left, ch - 44, 58, 25);
+        b->SetAnchors(anchors);
+        TBoardHighlight* h = Highlight;
+        b->OnClick = [h, handler](TObject* sender) { (h->*handler)(sender); };
+        return b;
+    };
+    previous_ = button("PreviousButton", "Previous", 6, akLeft | akBottom, &TBoardHighlight::PreviousButtonClick);
+    next_ = button("NextButton", "Next", (cw - 58) / 2, akBottom, &TBoardHighlight::NextButtonClick);
+    done_ = button("DoneButton", "Done", cw - 64, akRight | akBottom, &TBoardHighlight::DoneButtonClick);
+
+    memo_ = new TMemo(this);
+    memo_->SetName(QStringLiteral("StatusMemo"));
+    memo_->SetParent(this);
+    memo_->SetBounds(6, ch - 50 - m, cw - 12, m);
+    memo_->SetAnchors(akLeft | akTop | akRight | akBottom);
+    memo_->SetReadOnly(true);
+    memo_->SetScrollBars(ssVertical);
+    memo_->SetLines(lines);
+    WatchLeaves(this);
+}
+
+bool TPopupForm::ContainsScreenPoint(TPoint p) const
+{
+    return Bounds(Left(), Top(), Width(), Height()).Contains(p);
+}
+
+void TPopupForm::PointerLeft()
+{
+    if (!isVisible() || ContainsScreenPoint(Seams::CursorPos()))
+        return;
+    if (CloseOnLeave)
+        Close();
+}
+
+void TPopupForm::Activate(bool active)
+{
+    if (Highlight && !Destroying())
+        Highlight->SetPopupActive(active, true);
+    TForm::Activate(active);
+}
+
+// Qt tells a container nothing when the pointer moves into one of its
+// children and on from there out of the window, so every widget inside
+// reports its leaves here and the pointer's position decides.
+void TPopupForm::WatchLeaves(QObject* o)
+{
+    if (o != this)
+        o->installEventFilter(this);
+    for (QObject* child : o->children())
+        if (child->isWidgetType())
+            WatchLeaves(child);
+}
+
+void TPopupForm::childEvent(QChildEvent* e)
+{
+    TForm::childEvent(e);
+    if (e->added() && e->child()->isWidgetType())
+        WatchLeaves(e->child());
+}
+
+bool TPopupForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Leave)
+        Guarded([this] { PointerLeft(); });
+    return TForm::eventFilter(o, e);
+}
+
+void TPopupForm::leaveEvent(QEvent* e)
+{
+    TForm::leaveEvent(e);
+    Guarded([this] { PointerLeft(); });
+}

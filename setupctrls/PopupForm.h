@@ -1,0 +1,48 @@
+// The small always-on-top tool window a circle (or link group) shows: its
+// radio panel, the panel's lines in a read-only text area, and the Previous,
+// Next and Done buttons. Built once, then only hidden and shown again.
+#pragma once
+
+#include "Form.h"
+
+class TBoardHighlight;
+class TButton;
+class TMemo;
+class TStatusBar;
+
+class TPopupForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TPopupForm(TComponent* owner);
+
+    TStatusBar* PopupStatus = nullptr;
+    TBoardHighlight* Highlight = nullptr;
+    bool CloseOnLeave = false;
+
+    // Creates the status bar, buttons and text area from the client size the
+    // popup has now; memoHeight is the text area's height.
+    void BuildChildren(int memoHeight, const QStringList& lines);
+    TButton* DoneButton() const { return done_; }
+    TButton* PreviousButton() const { return previous_; }
+    TButton* NextButton() const { return next_; }
+    TMemo* StatusMemo() const { return memo_; }
+
+    // The pointer left the popup or a control inside it.
+    void PointerLeft();
+    // Whether a screen point lies inside the window, frame and title included.
+    bool ContainsScreenPoint(TPoint p) const;
+
+protected:
+    void Activate(bool active) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
+
+private:
+    void WatchLeaves(QObject* o);
+
+    TButton* previous_ = nullptr;
+    TButton* next_ = nullptr;
+    TButton* done_ = nullptr;
+    TMemo* memo_ = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "RadioPanel.h"
+
+#include "TwoJumper.h"
+
+TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
+{
+    SetAnchors(akLeft | akTop);
+    finalAnchors_ = akLeft | akTop;
+    finalAnchorsApplied_ = false;
+    // Naming a panel must never give it a caption.
+    SetCaptionFromName(false);
+    radioEnabled_ = false;
+    SetBevelOuter(bvNone);
+    SetHeight(100);
+    SetWidth(194);
+    lines_.clear();
+    memoHeight_ = 58;
+    SetVisible(false);
+    designHidden_ = false;
+}
+
+void TRadioPanel::SetFinalAnchors(Tk::TAnchors a)
+{
+    if (finalAnchorsApplied_)
+        SetAnchors(a);
+    finalAnchors_ = a;
+}
+
+void TRadioPanel::SelectJumper(TTwoJumper* jumper)
+{
+    bool changed = false;
+    for (int i = 0, n = ControlCount(); i < n; ++i) {
+        auto* j = ExactClass<TTwoJumper>(Controls(i));
+        if (!j)
+            continue;
+        bool closed = j == jumper;
+        if (j->Closed() != closed)
+            changed = true;
+        j->SetClosed(closed);
+    }
+    if (changed && OnRadioChange && !Destroying())
+        OnRadioChange(jumper);
+}
+
+bool TRadioPanel::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnRadioChange")) {
+        OnRadioChange = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnActivate")) {
+        OnActivate = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnDeactivate")) {
+        OnDeactivate = FindNotify(handlers, handler);
+        return true;
+    }
+    return TCustomPanel::BindEvent(event, handlers, handler);
+}
+
+bool TRadioPanel::DeclaredDefault(const String& property, QVariant& value) const
+{
+    // A new panel starts without a bevel, but the declared default stays the
+    // raised bevel of every panel: a layout states bvNone.
+    if (property == QLatin1String("BevelOuter")) {
+        int raised = bvRaised;
+        value = QVariant(QMetaType::fromType<Tk::TBevelCut>(), &raised);
+        return true;
+    }
+    return false;
+}

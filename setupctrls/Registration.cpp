@@ -1,0 +1,18 @@
+#include "Registration.h"
+
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "LayoutReader.h"
+#include "RadioPanel.h"
+#include "ThreeJumper.h"
+#include "TwoJumper.h"
+
+void RegisterSetupControls()
+{
+    RegisterToolkitClasses();
+    TLayoutReader::RegisterClass<TBoardImage>(QStringLiteral("TBoardImage"));
+    TLayoutReader::RegisterClass<TBoardHighlight>(QStringLiteral("TBoardHighlight"));
+    TLayoutReader::RegisterClass<TRadioPanel>(QStringLiteral("TRadioPanel"));
+    TLayoutReader::RegisterClass<TTwoJumper>(QStringLiteral("TTwoJumper"));
+    TLayoutReader::RegisterClass<TThreeJumper>(QStringLiteral("TThreeJumper"));
+}

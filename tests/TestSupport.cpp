@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+
+#include "LayoutReader.h"
+#include "Registration.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+void RegisterAllClasses()
+{
+    RegisterToolkitClasses();
+    RegisterSetupControls();
+}
+
+SeamLog& Seam()
+{
+    static SeamLog log;
+    return log;
+}
+
+static void InstallRecorders()
+{
+    Seam() = SeamLog{};
+    Seams::CursorPos = [] { return Seam().cursor; };
+    Seams::ScreenSize = [] { return Seam().screen; };
+    Seams::ErrorReport = [](const String& m) { Seam().errors << m; };
+    Seams::MessageBox = [](const String& text, const String& caption, unsigned flags) {
+        Seam().boxes << QStringLiteral("%1|%2|%3").arg(caption, text).arg(flags);
+        return Seam().nextAnswer;
+    };
+}
+
+void SeamEnvironment::SetUp() { InstallRecorders(); }
+void SeamTest::SetUp() { InstallRecorders(); }
+void SeamTest::TearDown() {}
+
+void ProcessEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}

@@ -1,0 +1,36 @@
+// Shared fixtures: the seams replaced by recorders, and helpers that drive
+// controls as a user would.
+#pragma once
+
+#include "Seams.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+void RegisterAllClasses();
+
+// What the seams recorded during a test.
+struct SeamLog {
+    QStringList errors;        // standard error reports
+    QStringList boxes;         // "caption|text|flags" of message boxes
+    int nextAnswer = IDOK;     // what the next message box answers
+    TPoint cursor{-10000, -10000};
+    TSize screen{1024, 768};
+};
+SeamLog& Seam();
+
+// Every test starts with fresh recorders in place of the real services.
+class SeamEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+};
+
+// Resets the recorders; use as a base fixture.
+class SeamTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Lets Qt deliver posted events (deferred deletes, timers due now).
+void ProcessEvents(int ms = 0);

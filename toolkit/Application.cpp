@@ -1,0 +1,90 @@
+#include "Application.h"
+
+#include "Form.h"
+#include "Seams.h"
+
+#include <QAbstractEventDispatcher>
+#include <QFont>
+#include <QTimer>
+
+TApplication* Application = nullptr;
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    Application = this;
+    setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutes();
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
+    connect(this, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+int TApplication::Run()
+{
+    if (!mainForm_)
+        return 0;
+    mainForm_->ShowWindow();
+    return exec();
+}
+
+void TApplication::Terminate() { quit(); }
+
+void TApplication::FormPainted(TForm* form)
+{
+    // The loop may have run dry before the window was exposed; make sure it
+    // wakes once more so the idle handler sees the painted window.
+    if (form == mainForm_)
+        QTimer::singleShot(0, this, [] {});
+}
+
+void TApplication::Idle()
+{
+    if (inIdle_ || !OnIdle || !mainForm_ || !mainForm_->PaintedOnce())
+        return;
+    inIdle_ = true;
+    bool done = true;
+    TIdleEvent handler = OnIdle;  // the handler may replace itself
+    Guarded([&] { handler(this, done); });
+    inIdle_ = false;
+    if (!done)
+        QTimer::singleShot(0, this, [] {});
+}
+
+void TApplication::HandleException(const std::exception& e) { ReportException(e); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        HandleException(e);
+        return false;
+    }
+}
+
+void TApplication::FocusChanged(QWidget*, QWidget* now)
+{
+    // Qt moved the focus (a click, Tab): find the control that holds the new
+    // focus widget and make it its form's focused control.
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        auto* c = qobject_cast<TWinControl*>(w);
+        if (!c)
+            continue;
+        if (TForm* f = c->ParentForm(); f && f != c)
+            Guarded([f, c] { f->FocusControl(c); });
+        return;
+    }
+}

@@ -1,0 +1,47 @@
+// The application object: the message loop, a replaceable idle handler that
+// first runs once the main window has painted, the standard error report, and
+// the focus tracking that keeps each form's focused control current.
+#pragma once
+
+#include "Types.h"
+
+#include <QApplication>
+
+class TForm;
+
+class TApplication : public QApplication, public TObject {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* form) { mainForm_ = form; }
+
+    // Shows the main form as it is stored (maximized here) and runs the loop
+    // until the main form closes.
+    int Run();
+    void Terminate();
+
+    // Runs whenever the loop has nothing left to do, from the main window's
+    // first paint on. A handler that sets Done to false is called again at once.
+    TIdleEvent OnIdle;
+
+    void HandleException(const std::exception& e);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Told by a form when it first paints.
+    void FormPainted(TForm* form);
+
+private:
+    void Idle();
+    void FocusChanged(QWidget* old, QWidget* now);
+
+    TForm* mainForm_ = nullptr;
+    bool inIdle_ = false;
+};
+
+extern TApplication* Application;
+
+// Installs the font substitutes for the face names the stored layouts use.
+void InstallFontSubstitutes();

@@ -1,0 +1,128 @@
+#include "ComboBox.h"
+
+#include "Colors.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox)
+{
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    SetInner(combo_);
+    SetStyle(csDropDown);
+    style_ = csDropDown;
+    combo_->setEditable(true);
+    combo_->setCurrentIndex(-1);
+    connect(combo_, &QComboBox::activated, this, [this](int) { Guarded([this] { Changed(); }); });
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { Guarded([this] { Changed(); }); });
+    SetColor(clWindow);
+    SetTabStop(true);
+    SetBounds(0, 0, 145, 21);
+}
+
+void TComboBox::SetStyle(Tk::TComboBoxStyle s)
+{
+    if (s == style_)
+        return;
+    style_ = s;
+    int index = combo_->currentIndex();
+    combo_->setEditable(s == csDropDown);
+    if (s == csDropDown) {
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
+                [this](const QString&) { Guarded([this] { Changed(); }); });
+    }
+    combo_->setCurrentIndex(index);
+    ColorChanged();
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < combo_->count(); ++i)
+        items << combo_->itemText(i);
+    return items;
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    QString text = ComboText();
+    combo_->clear();
+    combo_->addItems(items);
+    combo_->setCurrentIndex(-1);
+    if (style_ == csDropDown)
+        combo_->setEditText(text);
+}
+
+int TComboBox::ItemIndex() const
+{
+    if (style_ == csDropDown) {
+        // The edit field decides: an item is selected only while its text shows.
+        int i = combo_->currentIndex();
+        QString text = combo_->currentText();
+        if (i >= 0 && combo_->itemText(i) == text)
+            return i;
+        return combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+    return combo_->currentIndex();
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    if (index < -1 || index >= combo_->count())
+        index = -1;
+    combo_->setCurrentIndex(index);
+    if (index < 0 && style_ == csDropDown)
+        combo_->setEditText(QString());
+}
+
+QString TComboBox::ComboText() const { return combo_->currentText(); }
+
+void TComboBox::SetComboText(const QString& text)
+{
+    if (style_ == csDropDown) {
+        combo_->setEditText(text);
+    } else {
+        combo_->setCurrentIndex(combo_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void TComboBox::PickItem(int index)
+{
+    if (index < 0 || index >= combo_->count())
+        return;
+    combo_->setCurrentIndex(index);
+    emit combo_->activated(index);
+}
+
+void TComboBox::TypeText(const QString& text)
+{
+    if (style_ != csDropDown)
+        return;
+    QLineEdit* le = combo_->lineEdit();
+    le->setText(text);
+    emit le->textEdited(text);
+}
+
+void TComboBox::Changed()
+{
+    if (OnChange && !Destroying())
+        OnChange(this);
+}
+
+void TComboBox::ColorChanged()
+{
+    QPalette pal = combo_->palette();
+    pal.setColor(QPalette::Base, ToQColor(Color()));
+    combo_->setPalette(pal);
+    Invalidate();
+}
+
+bool TComboBox::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnChange")) {
+        OnChange = FindNotify(handlers, handler);
+        return true;
+    }
+    return TWinControl::BindEvent(event, handlers, handler);
+}

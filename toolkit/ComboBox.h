@@ -1,0 +1,46 @@
+// A drop-down list, with an edit field (csDropDown) or without one
+// (csDropDownList). Selecting an item from code never runs OnChange; a pick
+// by the user does, and so does typing into the edit field. The selected
+// index of an edit field whose text matches no item is -1.
+#pragma once
+
+#include "WinControl.h"
+
+class QComboBox;
+
+class TComboBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(Tk::TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QString Text READ ComboText WRITE SetComboText)
+
+public:
+    explicit TComboBox(TComponent* owner);
+
+    Tk::TComboBoxStyle Style() const { return style_; }
+    void SetStyle(Tk::TComboBoxStyle s);
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    QString ComboText() const;
+    void SetComboText(const QString& text);
+
+    // What the user does: pick an item, or type text into the edit field.
+    void PickItem(int index);
+    void TypeText(const QString& text);
+
+    TNotifyEvent OnChange;
+    bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
+    QComboBox* Combo() const { return combo_; }
+
+protected:
+    void ColorChanged() override;
+
+private:
+    void Changed();
+
+    QComboBox* combo_;
+    Tk::TComboBoxStyle style_ = csDropDown;
+};

@@ -1,0 +1,114 @@
+#include "Component.h"
+
+#include <algorithm>
+#include <map>
+
+TComponent::TComponent(TComponent* owner)
+{
+    if (owner)
+        owner->Insert(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (owner_)
+        owner_->Remove(this);
+}
+
+void TComponent::SetName(const String& name)
+{
+    if (name == name_)
+        return;
+    if (!name.isEmpty() && owner_) {
+        TComponent* other = owner_->FindComponent(name);
+        if (other && other != this)
+            throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
+    }
+    String old = name_;
+    name_ = name;
+    NameChanged(old);
+}
+
+TComponent* TComponent::FindComponent(const String& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (TComponent* c : components_)
+        if (c->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+String TComponent::UniqueName(const String& prefix) const
+{
+    for (int k = 1;; ++k) {
+        String candidate = prefix + QString::number(k);
+        if (!FindComponent(candidate))
+            return candidate;
+    }
+}
+
+void TComponent::Insert(TComponent* child)
+{
+    components_.push_back(child);
+    child->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* child)
+{
+    auto it = std::find(components_.begin(), components_.end(), child);
+    if (it == components_.end())
+        return;
+    components_.erase(it);
+    child->owner_ = nullptr;
+    if (!destroying_)
+        for (TComponent* c : components_)
+            c->Notification(child);
+    Notification(child);
+}
+
+void TComponent::MarkDestroying()
+{
+    destroying_ = true;
+    for (TComponent* c : components_)
+        c->MarkDestroying();
+}
+
+void TComponent::DestroyComponents()
+{
+    MarkDestroying();
+    // Freeing one component can free others (a window takes its child widgets
+    // with it), each of which leaves this list itself; so always take the last.
+    while (!components_.empty())
+        delete components_.back();
+}
+
+bool TComponent::BindEvent(const String&, const THandlerTable&, const String&) { return false; }
+bool TComponent::IsReference(const String&) const { return false; }
+void TComponent::SetReference(const String& property, TComponent*)
+{
+    throw Exception(QStringLiteral("unknown reference property %1").arg(property));
+}
+void TComponent::InsertChild(TComponent* child)
+{
+    throw Exception(QStringLiteral("cannot hold the child %1").arg(child->Name()));
+}
+bool TComponent::DeclaredDefault(const String&, QVariant&) const { return false; }
+void TComponent::Notification(TComponent*) {}
+
+TNotifyEvent FindNotify(const THandlerTable& table, const String& handler)
+{
+    auto it = table.Notify.find(handler);
+    if (it == table.Notify.end())
+        throw Exception(QStringLiteral("unknown handler %1").arg(handler));
+    return it->second;
+}
+
+TKeyPressEvent FindKeyPress(const THandlerTable& table, const String& handler)
+{
+    auto it = table.KeyPress.find(handler);
+    if (it == table.KeyPress.end())
+        throw Exception(QStringLiteral("unknown key handler %1").arg(handler));
+    return it->second;
+}

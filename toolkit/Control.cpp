@@ -1,0 +1,370 @@
+#include "Control.h"
+
+#include "Canvas.h"
+#include "Form.h"
+#include "WinControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
+{
+    setAttribute(Qt::WA_NoMousePropagation, false);
+    setFont(font_.ToQFont());
+}
+
+TControl::~TControl()
+{
+    DestroyComponents();
+    if (parent_)
+        parent_->ChildRemoved(this);
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c) {
+        if (auto* f = dynamic_cast<TForm*>(const_cast<TControl*>(c)))
+            return f;
+        c = c->parent_;
+    }
+    return nullptr;
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == parent_)
+        return;
+    if (parent_)
+        parent_->ChildRemoved(this);
+    parent_ = parent;
+    QWidget::setParent(parent ? parent->ClientWidget() : nullptr);
+    PlaceWidget();
+    if (parent) {
+        QWidget::setVisible(visible_);
+        parent->ChildAdded(this);
+        if (parentColor_)
+            ColorChanged();
+        if (parentFont_ && parent->font_ != font_) {
+            font_ = parent->font_;
+            setFont(font_.ToQFont());
+            FontChanged();
+        }
+        UpdateAnchorRules();
+        if (align_ != alNone)
+            parent->AlignControls();
+    }
+}
+
+void TControl::PlaceWidget()
+{
+    QWidget::setGeometry(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
+    if (inner_)
+        inner_->setGeometry(0, 0, bounds_.Width(), bounds_.Height());
+}
+
+void TControl::SetInner(QWidget* inner)
+{
+    inner_ = inner;
+    inner_->setParent(this);
+    inner_->setGeometry(0, 0, Width(), Height());
+    inner_->show();
+}
+
+void TControl::SetBoundsRaw(const TRect& r)
+{
+    if (r == bounds_)
+        return;
+    bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
+    bounds_ = r;
+    PlaceWidget();
+    if (resized)
+        if (auto* w = dynamic_cast<TWinControl*>(this))
+            w->AlignControls();
+}
+
+void TControl::SyncBounds(const TRect& r)
+{
+    if (r == bounds_)
+        return;
+    bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
+    bounds_ = r;
+    if (resized)
+        if (auto* w = dynamic_cast<TWinControl*>(this))
+            w->AlignControls();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    TRect r = Bounds(left, top, std::max(width, 0), std::max(height, 0));
+    if (r == bounds_)
+        return;
+    SetBoundsRaw(r);
+    if (!anchoring_)
+        UpdateAnchorRules();
+    if (parent_ && align_ != alNone)
+        parent_->AlignControls();
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const
+{
+    QPoint g = mapToGlobal(QPoint(p.X, p.Y));
+    return {g.x(), g.y()};
+}
+
+void TControl::SetVisible(bool v)
+{
+    if (v == visible_)
+        return;
+    visible_ = v;
+    if (parent_)
+        QWidget::setVisible(v);
+    if (parent_ && align_ != alNone)
+        parent_->AlignControls();
+}
+
+void TControl::SetEnabled(bool v)
+{
+    if (v == enabled_)
+        return;
+    enabled_ = v;
+    QWidget::setEnabled(v);
+    EnabledChanged();
+    Invalidate();
+}
+
+void TControl::SetAlign(Tk::TAlign a)
+{
+    if (a == align_)
+        return;
+    align_ = a;
+    if (parent_)
+        parent_->AlignControls();
+}
+
+void TControl::SetAnchors(Tk::TAnchors a)
+{
+    if (a == anchors_)
+        return;
+    anchors_ = a;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules()
+{
+    anchorBounds_ = bounds_;
+    if (parent_) {
+        anchorParentWidth_ = parent_->ClientWidth();
+        anchorParentHeight_ = parent_->ClientHeight();
+    }
+}
+
+namespace {
+// One axis of the anchoring rule: keep the distance to each anchored edge; a
+// control anchored to neither edge keeps its centre at the same fraction.
+void AnchorAxis(bool nearEdge, bool farEdge, int basePos, int baseSize, int baseParent, int parent, int& pos,
+                int& size)
+{
+    pos = basePos;
+    size = baseSize;
+    int delta = parent - baseParent;
+    if (nearEdge && farEdge) {
+        size = std::max(0, baseSize + delta);
+    } else if (farEdge) {
+        pos = basePos + delta;
+    } else if (!nearEdge && baseParent > 0) {
+        double centre = (basePos + baseSize / 2.0) * parent / baseParent;
+        pos = static_cast<int>(std::lround(centre - baseSize / 2.0));
+    }
+}
+}  // namespace
+
+void TControl::ApplyAnchors(int parentWidth, int parentHeight)
+{
+    if (align_ != alNone || anchors_ == (akLeft | akTop))
+        return;
+    int left, width, top, height;
+    AnchorAxis(anchors_ & akLeft, anchors_ & akRight, anchorBounds_.Left, anchorBounds_.Width(), anchorParentWidth_,
+               parentWidth, left, width);
+    AnchorAxis(anchors_ & akTop, anchors_ & akBottom, anchorBounds_.Top, anchorBounds_.Height(), anchorParentHeight_,
+               parentHeight, top, height);
+    anchoring_ = true;
+    SetBoundsRaw(Bounds(left, top, width, height));
+    anchoring_ = false;
+}
+
+void TControl::SetCaption(const String& text)
+{
+    if (text == caption_)
+        return;
+    caption_ = text;
+    TextChanged();
+}
+
+TColor TControl::Color() const
+{
+    if (parentColor_ && parent_)
+        return parent_->Color();
+    return color_;
+}
+
+void TControl::SetColor(TColor c)
+{
+    if (c == color_ && !parentColor_)
+        return;
+    color_ = c;
+    parentColor_ = false;
+    ColorChanged();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            w->Controls(i)->ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool v)
+{
+    if (v == parentColor_)
+        return;
+    parentColor_ = v;
+    ColorChanged();
+}
+
+void TControl::ParentColorChanged()
+{
+    if (parentColor_)
+        ColorChanged();
+}
+
+void TControl::SetFont(const TFont& f)
+{
+    parentFont_ = false;
+    if (f == font_)
+        return;
+    font_ = f;
+    setFont(font_.ToQFont());
+    FontChanged();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            w->Controls(i)->ParentFontChanged();
+}
+
+void TControl::SetParentFont(bool v)
+{
+    if (v == parentFont_)
+        return;
+    parentFont_ = v;
+    if (v)
+        ParentFontChanged();
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!parentFont_ || !parent_ || parent_->font_ == font_)
+        return;
+    font_ = parent_->font_;
+    setFont(font_.ToQFont());
+    FontChanged();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            w->Controls(i)->ParentFontChanged();
+}
+
+void TControl::SetHint(const String& h)
+{
+    hint_ = h;
+    setToolTip(h);
+}
+
+void TControl::Invalidate()
+{
+    ++invalidateCount_;
+    update();
+}
+
+void TControl::BringToFront() { raise(); }
+
+intptr_t TControl::Perform(unsigned msg, intptr_t wparam, intptr_t lparam) { return WndProc(msg, wparam, lparam); }
+
+intptr_t TControl::WndProc(unsigned msg, intptr_t, intptr_t lparam)
+{
+    switch (msg) {
+    case CM_MOUSEENTER: CMMouseEnter(static_cast<int>(lparam)); return 0;
+    case CM_MOUSELEAVE: CMMouseLeave(static_cast<int>(lparam)); return 0;
+    default: return 0;
+    }
+}
+
+void TControl::CMMouseEnter(int) {}
+void TControl::CMMouseLeave(int) {}
+
+void TControl::Click()
+{
+    if (OnClick && !Destroying())
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick && !Destroying())
+        OnDblClick(this);
+}
+
+bool TControl::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnClick")) {
+        OnClick = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnDblClick")) {
+        OnDblClick = FindNotify(handlers, handler);
+        return true;
+    }
+    return false;
+}
+
+void TControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    TCanvas canvas(&painter);
+    canvas_ = &canvas;
+    Guarded([this] { Paint(); });
+    canvas_ = nullptr;
+}
+
+void TControl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        pressed_ = true;
+    e->accept();
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    bool click = pressed_ && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click)
+        Guarded([this] { Click(); });
+}
+
+// The second press of a double click arrives as a double click, never as a
+// second click.
+void TControl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    pressed_ = false;
+    if (e->button() == Qt::LeftButton)
+        Guarded([this] { DblClick(); });
+}
+
+void TControl::enterEvent(QEnterEvent*)
+{
+    Guarded([this] { Perform(CM_MOUSEENTER, 0, 0); });
+}
+
+void TControl::leaveEvent(QEvent*)
+{
+    Guarded([this] { Perform(CM_MOUSELEAVE, 0, 0); });
+}
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::NoFocus); }

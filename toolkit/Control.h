@@ -1,0 +1,194 @@
+// A control: a widget with the platform's geometry (Left, Top, Width, Height
+// relative to the parent's client area), a parent container, visibility,
+// anchors and alignment, a colour and font that may follow the parent, click
+// and pointer enter/leave notifications, and a message entry point.
+#pragma once
+
+#include "Component.h"
+#include "Font.h"
+#include "Seams.h"
+
+#include <QWidget>
+
+class TWinControl;
+class TForm;
+class TCanvas;
+
+// Private messages a control understands through Perform.
+constexpr unsigned CM_MOUSEENTER = 0xB013;
+constexpr unsigned CM_MOUSELEAVE = 0xB014;
+constexpr unsigned WM_USER = 0x0400;
+
+class TControl : public QWidget, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(Tk::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(Tk::TAnchors Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
+    Q_PROPERTY(QVariantMap Font READ FontMap WRITE SetFontMap)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+    QObject* MetaObject() override { return this; }
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return bounds_.Left; }
+    int Top() const { return bounds_.Top; }
+    int Width() const { return bounds_.Width(); }
+    int Height() const { return bounds_.Height(); }
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return bounds_; }
+    virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    // Screen position of a client point of this control.
+    TPoint ClientToScreen(TPoint p) const;
+
+    bool Visible() const { return visible_; }
+    virtual void SetVisible(bool v);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible and every parent up to a shown window visible too.
+    bool Showing() const { return isVisible(); }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+
+    Tk::TAlign Align() const { return align_; }
+    void SetAlign(Tk::TAlign a);
+    Tk::TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(Tk::TAnchors a);
+
+    const String& Caption() const { return caption_; }
+    void SetCaption(const String& text);
+    const String& Text() const { return Caption(); }
+    void SetText(const String& text) { SetCaption(text); }
+
+    TColor Color() const;
+    void SetColor(TColor c);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool v);
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& f);
+    QVariantMap FontMap() const { return font_.ToMap(); }
+    void SetFontMap(const QVariantMap& m) { SetFont(TFont::FromMap(m, font_)); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+
+    const String& Hint() const { return hint_; }
+    void SetHint(const String& h);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v) { showHint_ = v; }
+
+    // Asks for a repaint; nothing is drawn at once. Counted, so tests can see
+    // that writing a property's current value requests none.
+    void Invalidate();
+    int InvalidateCount() const { return invalidateCount_; }
+    // Moves the control to the top of its siblings: painted last and last in
+    // the parent's child order.
+    void BringToFront();
+
+    // Sends a message to the control and returns its answer.
+    intptr_t Perform(unsigned msg, intptr_t wparam = 0, intptr_t lparam = 0);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+
+    // The canvas of the paint under way; valid only inside Paint().
+    TCanvas* Canvas() const { return canvas_; }
+
+    // The form holding this control, or null.
+    TForm* ParentForm() const;
+
+    bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
+
+    // Synchronous click, as the platform's click notification delivers it.
+    virtual void Click();
+
+    // Return/Enter and Esc reach the form's default and cancel buttons.
+    virtual bool WantsDialogKey(int qtKey) const { (void)qtKey; return false; }
+    virtual void DialogKey(int qtKey) { (void)qtKey; }
+
+    // Geometry kept for anchoring: where the control stood, and the parent's
+    // client size, when its anchors last took their reference.
+    void UpdateAnchorRules();
+    void ApplyAnchors(int parentWidth, int parentHeight);
+
+protected:
+    virtual void DblClick();
+    virtual void Paint() {}
+    virtual intptr_t WndProc(unsigned msg, intptr_t wparam, intptr_t lparam);
+    virtual void CMMouseEnter(int forwarded);
+    virtual void CMMouseLeave(int forwarded);
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
+    virtual void TextChanged() { Invalidate(); }
+    virtual void EnabledChanged() {}
+    // The parent's size changed (for a form: its outer frame).
+    virtual void ParentResized() {}
+    // Called when the parent's colour or font changes, for controls that follow it.
+    void ParentColorChanged();
+    void ParentFontChanged();
+    // Moves the widget where Qt can honour it; used by SetBounds and by anchors.
+    virtual void PlaceWidget();
+    // A Qt widget that does the control's work and fills it (the line edit of
+    // an edit, the button of a button).
+    void SetInner(QWidget* inner);
+    QWidget* Inner() const { return inner_; }
+    void SetBoundsRaw(const TRect& r);
+    // Records where the platform put the control, without moving it.
+    void SyncBounds(const TRect& r);
+
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+    friend class TWinControl;
+
+private:
+    TWinControl* parent_ = nullptr;
+    TRect bounds_{0, 0, 0, 0};
+    bool visible_ = true;
+    bool enabled_ = true;
+    Tk::TAlign align_ = alNone;
+    Tk::TAnchors anchors_ = akLeft | akTop;
+    TRect anchorBounds_{};
+    int anchorParentWidth_ = 0, anchorParentHeight_ = 0;
+    bool anchoring_ = false;
+    String caption_;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = false;
+    TFont font_;
+    bool parentFont_ = true;
+    String hint_;
+    bool showHint_ = false;
+    int invalidateCount_ = 0;
+    TCanvas* canvas_ = nullptr;
+    QWidget* inner_ = nullptr;
+    bool pressed_ = false;
+};
+
+// A control without a window of its own: it paints on its parent's surface
+// and never takes the keyboard focus.
+class TGraphicControl : public TControl {
+    Q_OBJECT
+public:
+    explicit TGraphicControl(TComponent* owner);
+};

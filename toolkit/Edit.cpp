@@ -1,0 +1,128 @@
+#include "Edit.h"
+
+#include "Codepage.h"
+#include "Colors.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit)
+{
+    edit_->setFrame(true);
+    edit_->setMaxLength(32767);
+    SetInner(edit_);
+    edit_->installEventFilter(this);
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { InnerTextChanged(t); }); });
+    SetColor(clWindow);
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 21);
+}
+
+void TEdit::SetMaxLength(int v)
+{
+    maxLength_ = std::max(0, v);
+    edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+void TEdit::SetReadOnly(bool v)
+{
+    readOnly_ = v;
+    edit_->setReadOnly(v);
+}
+
+void TEdit::TextChanged()
+{
+    // Code wrote a new text: the line edit follows and its change signal runs
+    // OnChange before the write returns.
+    if (edit_->text() != Caption())
+        edit_->setText(Caption());
+}
+
+void TEdit::InnerTextChanged(const QString& text)
+{
+    if (text != Caption())
+        SetCaption(text);
+    if (OnChange && !Destroying())
+        OnChange(this);
+}
+
+void TEdit::ColorChanged()
+{
+    QPalette pal = edit_->palette();
+    pal.setColor(QPalette::Base, ToQColor(Color()));
+    edit_->setPalette(pal);
+    Invalidate();
+}
+
+char32_t TEdit::FilterChar(char32_t c)
+{
+    if (!OnKeyPress)
+        return c;
+    unsigned char byte = UnicodeToCp1252(c);
+    if (byte == 0)
+        return 0;  // no byte of the code page: the hook could not judge it
+    char key = static_cast<char>(byte);
+    OnKeyPress(this, key);
+    return key == 0 ? 0 : Cp1252ToUnicode(static_cast<unsigned char>(key));
+}
+
+void TEdit::TypeChar(char32_t c)
+{
+    char32_t out = FilterChar(c);
+    if (out == 0 || readOnly_)
+        return;
+    if (out == 8)
+        edit_->backspace();
+    else
+        edit_->insert(QString::fromUcs4(&out, 1));
+}
+
+void TEdit::Paste(const String& text)
+{
+    if (!readOnly_)
+        edit_->insert(text);
+}
+
+bool TEdit::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != edit_ || e->type() != QEvent::KeyPress)
+        return TWinControl::eventFilter(o, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    // Shortcuts (clipboard chords among them) and dialog keys pass untouched.
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return false;
+    case Qt::Key_Backspace:
+        if (!OnKeyPress)
+            return false;
+        Guarded([this] { TypeChar(8); });
+        return true;
+    default: break;
+    }
+    QString text = ke->text();
+    if (text.isEmpty() || !OnKeyPress)
+        return false;
+    Guarded([&] {
+        for (char32_t c : text.toUcs4())
+            TypeChar(c);
+    });
+    return true;
+}
+
+bool TEdit::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnChange")) {
+        OnChange = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnKeyPress")) {
+        OnKeyPress = FindKeyPress(handlers, handler);
+        return true;
+    }
+    return TWinControl::BindEvent(event, handlers, handler);
+}

@@ -1,0 +1,49 @@
+// A single-line edit. OnChange runs after every change of the text (typing,
+// pasting, code) and not when code writes the text it already has. OnKeyPress
+// sees each typed character, as one Windows-1252 byte, before it reaches the
+// text, and may replace or discard it (code 0); pasted text bypasses it.
+#pragma once
+
+#include "WinControl.h"
+
+class QLineEdit;
+
+class TEdit : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+
+public:
+    explicit TEdit(TComponent* owner);
+
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int v);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+
+    // Types one character as the keyboard would, through OnKeyPress.
+    void TypeChar(char32_t c);
+    // Replaces the selection (or inserts) with text, as a paste does.
+    void Paste(const String& text);
+
+    TNotifyEvent OnChange;
+    TKeyPressEvent OnKeyPress;
+
+    bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
+    QLineEdit* LineEdit() const { return edit_; }
+
+protected:
+    void TextChanged() override;
+    void ColorChanged() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void InnerTextChanged(const QString& text);
+    // Runs the key hook on c; returns the character to insert, 0 for none.
+    char32_t FilterChar(char32_t c);
+
+    QLineEdit* edit_;
+    int maxLength_ = 0;
+    bool readOnly_ = false;
+};

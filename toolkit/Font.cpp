@@ -1,0 +1,64 @@
+#include "Font.h"
+
+#include "Colors.h"
+
+QFont TFont::ToQFont() const
+{
+    QFont f(Name);
+    f.setPixelSize(std::max(1, Height < 0 ? -Height : Height));
+    f.setBold(Bold);
+    f.setItalic(Italic);
+    return f;
+}
+
+QVariantMap TFont::ToMap() const
+{
+    QVariantMap m;
+    m[QStringLiteral("Name")] = Name;
+    m[QStringLiteral("Height")] = Height;
+    QStringList style;
+    if (Bold)
+        style << QStringLiteral("fsBold");
+    if (Italic)
+        style << QStringLiteral("fsItalic");
+    m[QStringLiteral("Style")] = style;
+    m[QStringLiteral("Color")] = Color;
+    return m;
+}
+
+TFont TFont::FromMap(const QVariantMap& map, const TFont& base)
+{
+    TFont f = base;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("Name")) {
+            f.Name = it.value().toString();
+        } else if (key == QLatin1String("Height")) {
+            f.Height = it.value().toInt();
+        } else if (key == QLatin1String("Size")) {
+            f.SetSize(it.value().toInt());
+        } else if (key == QLatin1String("Style")) {
+            f.Bold = f.Italic = false;
+            for (const QString& s : it.value().toStringList()) {
+                if (s == QLatin1String("fsBold"))
+                    f.Bold = true;
+                else if (s == QLatin1String("fsItalic"))
+                    f.Italic = true;
+                else
+                    throw Exception(QStringLiteral("unknown font style %1").arg(s));
+            }
+        } else if (key == QLatin1String("Color")) {
+            TColor c = 0;
+            if (it.value().typeId() == QMetaType::QString) {
+                if (!ColorFromName(it.value().toString(), c))
+                    throw Exception(QStringLiteral("unknown colour %1").arg(it.value().toString()));
+            } else {
+                c = static_cast<TColor>(it.value().toLongLong());
+            }
+            f.Color = c;
+        } else {
+            throw Exception(QStringLiteral("unknown font key %1").arg(key));
+        }
+    }
+    return f;
+}

@@ -1,0 +1,404 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Colors.h"
+#include "LayoutReader.h"
+#include "MainMenu.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <algorithm>
+
+namespace {
+std::vector<TForm*>& FormList()
+{
+    static std::vector<TForm*> forms;
+    return forms;
+}
+}  // namespace
+
+const std::vector<TForm*>& TForm::Forms() { return FormList(); }
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    FormList().push_back(this);
+    setWindowFlags(Qt::Window);
+    client_ = new QWidget(this);
+    client_->setAutoFillBackground(true);
+    client_->installEventFilter(this);
+    setFocusPolicy(Qt::NoFocus);
+    SetBounds(0, 0, 320, 240);
+    ColorChanged();
+}
+
+TForm::~TForm()
+{
+    DestroyComponents();
+    auto& forms = FormList();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+QSize TForm::FrameExtra() const
+{
+    if (!isWindow())
+        return {0, 0};
+    QSize extra = frameGeometry().size() - size();
+    return {std::max(0, extra.width()), std::max(0, extra.height())};
+}
+
+TRect TForm::ClientRect() const
+{
+    return {0, 0, client_->width(), client_->height()};
+}
+
+void TForm::PlaceWidget() { PlaceForm(); }
+
+void TForm::PlaceForm()
+{
+    placing_ = true;
+    QSize extra = FrameExtra();
+    TRect b = BoundsRect();
+    move(b.Left, b.Top);
+    resize(std::max(1, b.Width() - extra.width()), std::max(1, b.Height() - extra.height()));
+    placing_ = false;
+    LayoutClient();
+}
+
+void TForm::LayoutClient()
+{
+    QMenuBar* bar = menu_ ? menu_->MenuBar() : nullptr;
+    int barHeight = 0;
+    if (bar && bar->parentWidget() == this) {
+        barHeight = bar->heightForWidth(width());
+        if (barHeight <= 0)
+            barHeight = bar->sizeHint().height();
+        bar->setGeometry(0, 0, width(), barHeight);
+    }
+    client_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    AlignControls();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) { TControl::SetBounds(left, top, width, height); }
+
+void TForm::SetClientWidth(int w) { SetWidth(w + (Width() - ClientWidth())); }
+
+void TForm::SetClientHeight(int h) { SetHeight(h + (Height() - ClientHeight())); }
+
+void TForm::SetMinSize(int outerWidth, int outerHeight)
+{
+    minOuterWidth_ = outerWidth;
+    minOuterHeight_ = outerHeight;
+    QSize extra = FrameExtra();
+    setMinimumSize(std::max(0, outerWidth - extra.width()), std::max(0, outerHeight - extra.height()));
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == bsSizeToolWin || borderStyle_ == bsToolWindow)
+        flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else if (borderStyle_ == bsDialog)
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else if (borderStyle_ == bsNoBorder)
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    if (formStyle_ == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
+void TForm::SetBorderStyle(Tk::TFormBorderStyle v)
+{
+    if (v == borderStyle_)
+        return;
+    borderStyle_ = v;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(Tk::TFormStyle v)
+{
+    if (v == formStyle_)
+        return;
+    formStyle_ = v;
+    ApplyWindowFlags();
+}
+
+Tk::TWindowState TForm::WindowState() const
+{
+    if (isVisible()) {
+        if (isMaximized())
+            return wsMaximized;
+        if (isMinimized())
+            return wsMinimized;
+        return wsNormal;
+    }
+    return windowState_;
+}
+
+void TForm::SetWindowState(Tk::TWindowState v)
+{
+    windowState_ = v;
+    if (!isVisible())
+        return;
+    if (v == wsMaximized)
+        showMaximized();
+    else if (v == wsMinimized)
+        showMinimized();
+    else
+        showNormal();
+}
+
+void TForm::PlaceOnFirstShow()
+{
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    TRect around;
+    if (position_ == poScreenCenter) {
+        TSize s = Seams::ScreenSize();
+        around = {0, 0, s.Width, s.Height};
+    } else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        if (position_ == poOwnerFormCenter)
+            if (auto* ownerForm = dynamic_cast<TForm*>(Owner()))
+                main = ownerForm;
+        if (main && main != this) {
+            around = main->BoundsRect();
+        } else {
+            TSize s = Seams::ScreenSize();
+            around = {0, 0, s.Width, s.Height};
+        }
+    } else {
+        return;
+    }
+    SetBounds(around.Left + (around.Width() - Width()) / 2, around.Top + (around.Height() - Height()) / 2, Width(),
+              Height());
+}
+
+void TForm::SetVisible(bool v)
+{
+    if (v) {
+        PlaceOnFirstShow();
+        TControl::SetVisible(true);
+        if (windowState_ == wsMaximized && !isVisible())
+            showMaximized();
+        else
+            show();
+        raise();
+        activateWindow();
+    } else {
+        // Hiding the active window deactivates it now, not when the window
+        // system gets round to telling.
+        if (active_) {
+            active_ = false;
+            Guarded([this] { Activate(false); });
+        }
+        TControl::SetVisible(false);
+        hide();
+    }
+}
+
+void TForm::Close()
+{
+    TCloseAction action = (Application && Application->MainForm() == this) ? caFree : caHide;
+    DoClose(action);
+    switch (action) {
+    case caNone: return;
+    case caHide: SetVisible(false); return;
+    case caMinimize: showMinimized(); return;
+    case caFree:
+        SetVisible(false);
+        if (Application && Application->MainForm() == this)
+            Application->Terminate();
+        return;
+    }
+}
+
+void TForm::DoClose(TCloseAction& action)
+{
+    if (OnClose && !Destroying())
+        OnClose(this, action);
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    // The platform's close box goes through Close() like every other route.
+    e->ignore();
+    Guarded([this] { Close(); });
+}
+
+void TForm::SetFocus()
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    if (TWinControl* c = ActiveControl())
+        c->FocusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::FocusControl(TWinControl* c)
+{
+    TWinControl* old = activeControl_.data();
+    if (c == old || c == this)
+        return;
+    activeControl_ = c;
+    for (TWinControl* w = old; w && w != this && !(c && w->ContainsControl(c)); w = w->Parent())
+        w->DoExit();
+    std::vector<TWinControl*> entered;
+    for (TWinControl* w = c; w && w != this; w = w->Parent()) {
+        if (old && w->ContainsControl(old))
+            break;
+        entered.push_back(w);
+    }
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        (*it)->DoEnter();
+}
+
+void TForm::SetMenu(TMainMenu* menu)
+{
+    if (menu == menu_)
+        return;
+    if (menu_ && menu_->MenuBar())
+        menu_->MenuBar()->setParent(nullptr);
+    menu_ = menu;
+    if (menu_) {
+        QMenuBar* bar = menu_->CreateMenuBar();
+        bar->setParent(this);
+        bar->show();
+    }
+    int w = Width(), h = Height();
+    PlaceForm();
+    (void)w;
+    (void)h;
+}
+
+void TForm::Notification(TComponent* removed)
+{
+    if (removed == menu_)
+        menu_ = nullptr;
+}
+
+void TForm::Activate(bool active)
+{
+    if (active) {
+        if (OnActivate && !Destroying())
+            OnActivate(this);
+    } else if (OnDeactivate && !Destroying()) {
+        OnDeactivate(this);
+    }
+}
+
+void TForm::TextChanged() { setWindowTitle(Caption()); }
+
+void TForm::ColorChanged()
+{
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, ToQColor(Color()));
+    client_->setPalette(pal);
+    Invalidate();
+}
+
+void TForm::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        bool active = isActiveWindow();
+        if (active != active_) {
+            active_ = active;
+            Guarded([this, active] { Activate(active); });
+        }
+    }
+    TWinControl::changeEvent(e);
+}
+
+void TForm::keyPressEvent(QKeyEvent* e)
+{
+    int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        for (TControl* c : findChildren<TControl*>())
+            if (c->ParentForm() == this && c->isVisible() && c->isEnabled() && c->WantsDialogKey(key)) {
+                e->accept();
+                Guarded([c, key] { c->DialogKey(key); });
+                return;
+            }
+    }
+    TWinControl::keyPressEvent(e);
+}
+
+void TForm::moveEvent(QMoveEvent*)
+{
+    if (!placing_)
+        SyncBounds(Bounds(x(), y(), Width(), Height()));
+}
+
+void TForm::resizeEvent(QResizeEvent*)
+{
+    if (placing_)
+        return;
+    QRect fg = frameGeometry();
+    SyncBounds(Bounds(fg.x(), fg.y(), fg.width(), fg.height()));
+    Guarded([this] { LayoutClient(); });
+}
+
+bool TForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == client_ && e->type() == QEvent::Paint && !paintedOnce_) {
+        paintedOnce_ = true;
+        if (Application)
+            Application->FormPainted(this);
+    }
+    return TWinControl::eventFilter(o, e);
+}
+
+bool TForm::IsReference(const String& property) const
+{
+    return property == QLatin1String("Menu") || TWinControl::IsReference(property);
+}
+
+void TForm::SetReference(const String& property, TComponent* target)
+{
+    if (property == QLatin1String("Menu")) {
+        auto* menu = dynamic_cast<TMainMenu*>(target);
+        if (!menu)
+            throw Exception(QStringLiteral("%1 is not a main menu").arg(target->Name()));
+        SetMenu(menu);
+        return;
+    }
+    TWinControl::SetReference(property, target);
+}
+
+bool TForm::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnCreate")) {
+        OnCreate = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnActivate")) {
+        OnActivate = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnDeactivate")) {
+        OnDeactivate = FindNotify(handlers, handler);
+        return true;
+    }
+    return TWinControl::BindEvent(event, handlers, handler);
+}
+
+void TForm::InsertChild(TComponent* child)
+{
+    // Non-visual components (menus, the support component) belong to the
+    // form without being placed on it.
+    if (dynamic_cast<TControl*>(child))
+        TWinControl::InsertChild(child);
+}
+
+void TForm::LoadLayout(const QByteArray& json)
+{
+    TLayoutReader reader(this, handlers_);
+    reader.Read(json);
+    if (OnCreate)
+        OnCreate(this);
+}

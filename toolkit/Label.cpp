@@ -1,0 +1,127 @@
+#include "Label.h"
+
+#include "Colors.h"
+#include "WinControl.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel)
+{
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label_->setContentsMargins(0, 0, 0, 0);
+    label_->setMargin(0);
+    label_->setIndent(0);
+    SetInner(label_);
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 17);
+    Refresh();
+}
+
+String TLabel::DisplayText() const
+{
+    String out;
+    const String& c = Caption();
+    for (int i = 0; i < c.size(); ++i) {
+        if (c[i] == QLatin1Char('&')) {
+            if (i + 1 < c.size() && c[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += c[i];
+    }
+    return out;
+}
+
+bool TLabel::TextFits() const
+{
+    QFontMetrics fm(Font().ToQFont());
+    int flags = wordWrap_ ? Qt::TextWordWrap : 0;
+    QRect need = fm.boundingRect(QRect(0, 0, wordWrap_ ? Width() : 100000, 100000), flags, DisplayText());
+    return need.width() <= Width() && need.height() <= Height();
+}
+
+void TLabel::Refresh()
+{
+    Qt::Alignment a = alignment_ == taCenter ? Qt::AlignHCenter
+                      : alignment_ == taRightJustify ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+    a |= layout_ == tlCenter ? Qt::AlignVCenter : layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+    label_->setAlignment(a);
+    label_->setWordWrap(wordWrap_);
+    label_->setText(DisplayText());
+    QPalette pal = label_->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(Font().Color));
+    pal.setColor(QPalette::Window, ToQColor(Color()));
+    label_->setPalette(pal);
+    label_->setAutoFillBackground(!transparent_);
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!autoSize_ || Loading())
+        return;
+    QFontMetrics fm(Font().ToQFont());
+    QRect need = fm.boundingRect(QRect(0, 0, wordWrap_ ? Width() : 100000, 100000),
+                                 wordWrap_ ? Qt::TextWordWrap : 0, DisplayText().isEmpty() ? QStringLiteral(" ") : DisplayText());
+    int h = std::max(need.height(), fm.height());
+    if (Align() == alTop || Align() == alBottom || wordWrap_)
+        SetHeight(h);
+    else if (Align() == alNone)
+        SetBounds(Left(), Top(), need.width(), h);
+}
+
+void TLabel::SetAlignment(Tk::TAlignment a)
+{
+    if (a == alignment_)
+        return;
+    alignment_ = a;
+    Refresh();
+}
+
+void TLabel::SetAutoSize(bool v)
+{
+    if (v == autoSize_)
+        return;
+    autoSize_ = v;
+    AdjustSize();
+}
+
+void TLabel::SetLayout(Tk::TTextLayout l)
+{
+    if (l == layout_)
+        return;
+    layout_ = l;
+    Refresh();
+}
+
+void TLabel::SetWordWrap(bool v)
+{
+    if (v == wordWrap_)
+        return;
+    wordWrap_ = v;
+    Refresh();
+}
+
+void TLabel::SetTransparent(bool v)
+{
+    if (v == transparent_)
+        return;
+    transparent_ = v;
+    Refresh();
+}
+
+void TLabel::TextChanged() { Refresh(); }
+void TLabel::FontChanged() { Refresh(); }
+void TLabel::ColorChanged() { Refresh(); }
+
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustSize();
+}

@@ -1,0 +1,51 @@
+// A label: text in a box, aligned both ways, optionally sized to its text.
+#pragma once
+
+#include "Control.h"
+
+class QLabel;
+
+class TLabel : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(Tk::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(Tk::TTextLayout Layout READ Layout WRITE SetLayout)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+
+public:
+    explicit TLabel(TComponent* owner);
+
+    Tk::TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(Tk::TAlignment a);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v);
+    Tk::TTextLayout Layout() const { return layout_; }
+    void SetLayout(Tk::TTextLayout l);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool v);
+
+    // The text as shown: '&' marks a shortcut letter, "&&" shows one ampersand.
+    String DisplayText() const;
+    // Whether the shown text fits inside the box without being cut.
+    bool TextFits() const;
+    void Loaded() override;
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
+    void ColorChanged() override;
+
+private:
+    void Refresh();
+    void AdjustSize();
+
+    QLabel* label_;
+    Tk::TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
+    Tk::TTextLayout layout_ = tlTop;
+    bool wordWrap_ = false;
+    bool transparent_ = true;
+};

@@ -1,0 +1,63 @@
+// Builds a form's components from its stored layout: a JSON tree whose nodes
+// name a class, a component name, the properties that differ from their
+// defaults and the children in creation order. Properties are written in the
+// order the class declares them, whatever the file's order; references to
+// other components are resolved once the whole tree exists.
+#pragma once
+
+#include "Component.h"
+
+#include <QJsonObject>
+#include <functional>
+#include <vector>
+
+class QMetaProperty;
+
+class ELayoutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
+
+class TLayoutReader {
+public:
+    TLayoutReader(TComponent* root, const THandlerTable& handlers);
+
+    // Throws ELayoutError naming the component and property at fault.
+    void Read(const QByteArray& json);
+
+    static void RegisterClass(const String& className, TComponentFactory factory);
+    template <typename T>
+    static void RegisterClass(const String& className)
+    {
+        RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
+    }
+    static bool IsRegistered(const String& className);
+    static TComponent* CreateComponent(const String& className, TComponent* owner);
+
+    // The JSON value a property holds now, in the layout's own notation (for
+    // the check that a layout stores no default).
+    static QJsonValue PropertyAsJson(TComponent* c, const String& property);
+
+private:
+    struct Fixup {
+        TComponent* component;
+        String property;
+        String target;
+    };
+
+    void ReadNode(const QJsonObject& node, TComponent* component);
+    void ApplyProperties(const QJsonObject& node, TComponent* component);
+    void WriteProperty(TComponent* component, const QMetaProperty& prop, const QJsonValue& value);
+    void ReadChildren(const QJsonObject& node, TComponent* parent);
+    [[noreturn]] void Fail(const TComponent* component, const String& property, const String& what) const;
+
+    TComponent* root_;
+    const THandlerTable& handlers_;
+    std::vector<Fixup> fixups_;
+    std::vector<TComponent*> created_;
+};
+
+// Registers the toolkit's own classes with the layout reader (idempotent).
+void RegisterToolkitClasses();

@@ -1,0 +1,129 @@
+#include "Picture.h"
+
+#include "Canvas.h"
+
+#include <QFile>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <vector>
+
+namespace {
+// libjpeg's default error handler ends the process; this one jumps back to
+// the decoder with the message instead.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+// Warnings are counted, not printed: a truncated stream only warns.
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+        cinfo->err->num_warnings++;
+}
+
+// Everything that must survive the longjmp lives outside the setjmp frame.
+struct Decoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    QImage image;
+    std::vector<JSAMPLE> row;
+    ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+};
+
+bool Decode(Decoder& d, const QByteArray& data)
+{
+    if (setjmp(d.err.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.cinfo);
+    const auto w = static_cast<int>(d.cinfo.output_width);
+    const auto h = static_cast<int>(d.cinfo.output_height);
+    if (w <= 0 || h <= 0 || d.cinfo.output_components != 3 || static_cast<qint64>(w) * h > (1 << 26)) {
+        std::snprintf(d.err.message, sizeof d.err.message, "Unsupported JPEG image of %dx%d pixels", w, h);
+        return false;
+    }
+    d.image = QImage(w, h, QImage::Format_RGB32);
+    d.row.assign(static_cast<size_t>(w) * 3, 0);
+    JSAMPLE* row = d.row.data();
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        JSAMPROW rows[1] = {row};
+        int y = static_cast<int>(d.cinfo.output_scanline);
+        jpeg_read_scanlines(&d.cinfo, rows, 1);
+        auto* out = reinterpret_cast<uint32_t*>(d.image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            out[x] = 0xFF000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return true;
+}
+}  // namespace
+
+QImage DecodeJPEG(const QByteArray& data)
+{
+    if (data.isEmpty())
+        throw EJPEGError(QStringLiteral("JPEG error: the data is empty"));
+    Decoder d;
+    d.cinfo.err = jpeg_std_error(&d.err.pub);
+    d.err.pub.error_exit = OnError;
+    d.err.pub.emit_message = OnMessage;
+    d.err.message[0] = '\0';
+    if (!Decode(d, data))
+        throw EJPEGError(QStringLiteral("JPEG error: %1").arg(QString::fromLocal8Bit(d.err.message)));
+    // A truncated stream decodes with grey filler and only a warning; treat it
+    // as the corrupt file it is.
+    if (d.err.pub.num_warnings > 0)
+        throw EJPEGError(QStringLiteral("JPEG error: the data is truncated or corrupt"));
+    return d.image;
+}
+
+void TJPEGImage::LoadFromData(const QByteArray& data) { image_ = DecodeJPEG(data); }
+
+void TJPEGImage::LoadFromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EJPEGError(QStringLiteral("Cannot open the picture %1").arg(path));
+    LoadFromData(f.readAll());
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) const
+{
+    if (!image_.isNull())
+        canvas.DrawImage(dest, image_);
+}
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> g)
+{
+    graphic_ = std::move(g);
+    Changed();
+}
+
+void TPicture::Assign(const TPicture& other)
+{
+    graphic_ = other.graphic_ ? other.graphic_->Clone() : nullptr;
+    Changed();
+}
+
+void TPicture::LoadFromFile(const QString& path)
+{
+    QString lower = path.toLower();
+    if (!lower.endsWith(QLatin1String(".jpg")) && !lower.endsWith(QLatin1String(".jpeg")))
+        throw Exception(QStringLiteral("Unknown picture file extension: %1").arg(path));
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromFile(path);
+    SetGraphic(std::move(jpeg));
+}

@@ -1,0 +1,95 @@
+#include "Seams.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+TPoint RealCursorPos()
+{
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+TSize RealScreenSize()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {800, 600};
+    QSize sz = s->geometry().size();
+    return {sz.width(), sz.height()};
+}
+
+int RealMessageBox(const String& text, const String& caption, unsigned flags)
+{
+    QMessageBox box;
+    box.setWindowTitle(caption);
+    box.setText(text);
+    if ((flags & 0xF0) == MB_ICONWARNING)
+        box.setIcon(QMessageBox::Warning);
+    if (flags & MB_TOPMOST)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if ((flags & 0xF) == MB_RETRYCANCEL) {
+        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton((flags & MB_DEFBUTTON2) ? cancel : retry);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == retry ? IDRETRY : IDCANCEL;
+    }
+    box.addButton(QMessageBox::Ok);
+    if (flags & MB_SETFOREGROUND) {
+        box.show();
+        box.raise();
+        box.activateWindow();
+    }
+    box.exec();
+    return IDOK;
+}
+
+void RealErrorReport(const String& message)
+{
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    box.exec();
+}
+
+int RealStartTimer(QObject* target, int intervalMs) { return target->startTimer(intervalMs); }
+}  // namespace
+
+namespace Seams {
+std::function<TPoint()> CursorPos = RealCursorPos;
+std::function<TSize()> ScreenSize = RealScreenSize;
+std::function<int(const String&, const String&, unsigned)> MessageBox = RealMessageBox;
+std::function<void(const String&)> ErrorReport = RealErrorReport;
+std::function<int(QObject*, int)> StartTimer = RealStartTimer;
+
+void Reset()
+{
+    CursorPos = RealCursorPos;
+    ScreenSize = RealScreenSize;
+    MessageBox = RealMessageBox;
+    ErrorReport = RealErrorReport;
+    StartTimer = RealStartTimer;
+}
+}  // namespace Seams
+
+int MessageBox(const String& text, const String& caption, unsigned flags)
+{
+    return Seams::MessageBox(text, caption, flags);
+}
+
+void ReportException(const std::exception& e)
+{
+    Seams::ErrorReport(QString::fromStdString(e.what()));
+}
+
+void Guarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ReportException(e);
+    }
+}

@@ -1,0 +1,262 @@
+#include "WinControl.h"
+
+#include "Canvas.h"
+#include "Colors.h"
+#include "Form.h"
+
+#include <algorithm>
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::ClickFocus); }
+
+TWinControl::~TWinControl() { DestroyComponents(); }
+
+int TWinControl::ControlCount() const
+{
+    int n = 0;
+    for (QObject* o : const_cast<TWinControl*>(this)->ClientWidget()->children())
+        if (qobject_cast<TControl*>(o))
+            ++n;
+    return n;
+}
+
+TControl* TWinControl::Controls(int index) const
+{
+    int n = 0;
+    for (QObject* o : const_cast<TWinControl*>(this)->ClientWidget()->children())
+        if (auto* c = qobject_cast<TControl*>(o)) {
+            if (n == index)
+                return c;
+            ++n;
+        }
+    return nullptr;
+}
+
+bool TWinControl::ContainsControl(const TControl* c) const
+{
+    for (; c; c = c->Parent())
+        if (c == this)
+            return true;
+    return false;
+}
+
+void TWinControl::ChildAdded(TControl* child)
+{
+    if (auto* w = dynamic_cast<TWinControl*>(child)) {
+        tabList_.push_back(w);
+        ApplyTabOrder();
+    }
+}
+
+void TWinControl::ChildRemoved(TControl* child)
+{
+    auto it = std::find(tabList_.begin(), tabList_.end(), child);
+    if (it != tabList_.end())
+        tabList_.erase(it);
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!Parent())
+        return -1;
+    const auto& list = Parent()->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    TWinControl* p = Parent();
+    if (!p)
+        return;
+    auto& list = p->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    order = std::clamp(order, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + order, this);
+    p->ApplyTabOrder();
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    for (size_t i = 1; i < tabList_.size(); ++i)
+        QWidget::setTabOrder(tabList_[i - 1]->FocusWidget(), tabList_[i]->FocusWidget());
+}
+
+void TWinControl::SetTabStop(bool v)
+{
+    tabStop_ = v;
+    FocusWidget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    TForm* f = ParentForm();
+    return f && f->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus()
+{
+    if (TForm* f = ParentForm(); f && f != this)
+        f->FocusControl(this);
+    FocusWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::DoEnter()
+{
+    if (OnEnter && !Destroying())
+        OnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (OnExit && !Destroying())
+        OnExit(this);
+}
+
+void TWinControl::InsertChild(TComponent* child)
+{
+    auto* c = dynamic_cast<TControl*>(child);
+    if (!c)
+        throw Exception(QStringLiteral("a %1 cannot hold %2").arg(QString::fromLatin1(metaObject()->className()),
+                                                                  child->Name()));
+    c->SetParent(this);
+}
+
+bool TWinControl::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
+{
+    if (event == QLatin1String("OnEnter")) {
+        OnEnter = FindNotify(handlers, handler);
+        return true;
+    }
+    if (event == QLatin1String("OnExit")) {
+        OnExit = FindNotify(handlers, handler);
+        return true;
+    }
+    return TControl::BindEvent(event, handlers, handler);
+}
+
+void TWinControl::AlignControls()
+{
+    if (aligning_)
+        return;
+    aligning_ = true;
+    TRect client = ClientRect();
+    int left = 0, top = 0, right = client.Width(), bottom = client.Height();
+    std::vector<TControl*> clients;
+    for (int i = 0, n = ControlCount(); i < n; ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible() && c->Align() != alNone)
+            continue;
+        switch (c->Align()) {
+        case alTop:
+            c->SetBoundsRaw(Bounds(left, top, right - left, c->Height()));
+            top += c->Height();
+            break;
+        case alBottom:
+            bottom -= c->Height();
+            c->SetBoundsRaw(Bounds(left, bottom, right - left, c->Height()));
+            break;
+        case alLeft:
+            c->SetBoundsRaw(Bounds(left, top, c->Width(), bottom - top));
+            left += c->Width();
+            break;
+        case alRight:
+            right -= c->Width();
+            c->SetBoundsRaw(Bounds(right, top, c->Width(), bottom - top));
+            break;
+        case alClient: clients.push_back(c); break;
+        case alNone: c->ApplyAnchors(client.Width(), client.Height()); break;
+        }
+        c->ParentResized();
+    }
+    for (TControl* c : clients)
+        c->SetBoundsRaw({left, top, right, bottom});
+    alignedWidth_ = client.Width();
+    alignedHeight_ = client.Height();
+    aligning_ = false;
+}
+
+void TWinControl::resizeEvent(QResizeEvent*)
+{
+    TRect client = ClientRect();
+    if (client.Width() != alignedWidth_ || client.Height() != alignedHeight_)
+        Guarded([this] { AlignControls(); });
+}
+
+TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner)
+{
+    SetBounds(0, 0, 185, 41);
+}
+
+void TCustomPanel::NameChanged(const String& oldName)
+{
+    if (captionFromName_ && Caption() == oldName)
+        SetCaption(Name());
+}
+
+#define PANEL_SETTER(Setter, member)          \
+    void TCustomPanel::Setter(decltype(member) v) \
+    {                                         \
+        if (v == member)                      \
+            return;                           \
+        member = v;                           \
+        Invalidate();                         \
+    }
+PANEL_SETTER(SetBevelInner, bevelInner_)
+PANEL_SETTER(SetBevelOuter, bevelOuter_)
+PANEL_SETTER(SetBevelWidth, bevelWidth_)
+PANEL_SETTER(SetBorderStyle, borderStyle_)
+PANEL_SETTER(SetBorderWidth, borderWidth_)
+#undef PANEL_SETTER
+
+namespace {
+void Frame(TCanvas& c, TRect& r, TColor topLeft, TColor bottomRight, int width)
+{
+    for (int i = 0; i < width && r.Width() > 1 && r.Height() > 1; ++i) {
+        c.Brush.Color = topLeft;
+        c.FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+        c.FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
+        c.Brush.Color = bottomRight;
+        c.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+        c.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+        r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    }
+}
+
+void Bevel(TCanvas& c, TRect& r, Tk::TBevelCut cut, int width)
+{
+    if (cut == bvNone)
+        return;
+    if (cut == bvSpace) {
+        r = {r.Left + width, r.Top + width, r.Right - width, r.Bottom - width};
+        return;
+    }
+    bool raised = cut == bvRaised;
+    Frame(c, r, raised ? clWhite : clGray, raised ? clGray : clWhite, width);
+}
+}  // namespace
+
+void TCustomPanel::Paint()
+{
+    TCanvas& c = *Canvas();
+    TRect r = ClientRect();
+    c.Brush.Color = Color();
+    c.FillRect(r);
+    if (borderStyle_ == bsSingle)
+        Frame(c, r, clBlack, clBlack, 1);
+    Bevel(c, r, bevelOuter_, bevelWidth_);
+    r = {r.Left + borderWidth_, r.Top + borderWidth_, r.Right - borderWidth_, r.Bottom - borderWidth_};
+    Bevel(c, r, bevelInner_, bevelWidth_);
+    if (!Caption().isEmpty())
+        c.TextRect(ClientRect(), Caption(), Font(), Qt::AlignCenter);
+}

@@ -1,0 +1,108 @@
+// A control with a window of its own: it holds child controls, takes the
+// keyboard focus and tells when the focus enters or leaves it.
+#pragma once
+
+#include "Control.h"
+
+#include <vector>
+
+class TWinControl : public TControl {
+    Q_OBJECT
+    Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // The widget child controls are placed in (a form keeps its menu bar
+    // outside it).
+    virtual QWidget* ClientWidget() { return this; }
+    // The Qt widget that really holds the focus (the line edit inside an edit).
+    virtual QWidget* FocusWidget() { return Inner() ? Inner() : this; }
+
+    int ControlCount() const;
+    TControl* Controls(int index) const;
+    bool ContainsControl(const TControl* c) const;  // this or a descendant
+
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v);
+
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    // Gives this control the focus. The form tracks its focused control, so
+    // OnEnter/OnExit run now, not when the window system gets round to it.
+    virtual void SetFocus();
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    void InsertChild(TComponent* child) override;
+    bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
+
+    // Re-places aligned and anchored children after a change of client size.
+    void AlignControls();
+
+    virtual void DoEnter();
+    virtual void DoExit();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void ChildAdded(TControl* child);
+    void ChildRemoved(TControl* child);
+    void ApplyTabOrder();
+
+    friend class TControl;
+
+private:
+    std::vector<TWinControl*> tabList_;
+    bool tabStop_ = false;
+    int alignedWidth_ = -1, alignedHeight_ = -1;
+    bool aligning_ = false;
+};
+
+// A panel: fills itself with its colour and can draw bevels and a caption.
+class TCustomPanel : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(Tk::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(Tk::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(Tk::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(bool FullRepaint READ FullRepaint WRITE SetFullRepaint)
+
+public:
+    explicit TCustomPanel(TComponent* owner);
+
+    Tk::TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(Tk::TBevelCut v);
+    Tk::TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(Tk::TBevelCut v);
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int v);
+    Tk::TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(Tk::TBorderStyle v);
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int v);
+    bool FullRepaint() const { return fullRepaint_; }
+    void SetFullRepaint(bool v) { fullRepaint_ = v; }
+
+    // A new panel takes its name as its caption unless this is switched off.
+    bool CaptionFromName() const { return captionFromName_; }
+    void SetCaptionFromName(bool v) { captionFromName_ = v; }
+
+protected:
+    void NameChanged(const String& oldName) override;
+    void Paint() override;
+
+private:
+    Tk::TBevelCut bevelInner_ = bvNone;
+    Tk::TBevelCut bevelOuter_ = bvRaised;
+    int bevelWidth_ = 1;
+    Tk::TBorderStyle borderStyle_ = bsNone;
+    int borderWidth_ = 0;
+    bool fullRepaint_ = true;
+    bool captionFromName_ = true;
+};
