@@ -373,9 +373,17 @@ void TBoardHighlight::ShowPopup()
         popup_->SetBounds(popup_->Left(), popup_->Top(), 194, 141);
     }
     popup_->SetCaption(popupCaption_);
-    int w = std::max(194, popup_->Width()), h = std::max(122, popup_->Height());
-    popup_->SetBounds(popup_->Left(), popup_->Top(), w, h);
-    popup_->SetMinSize(w, h);
+    // The popup is at least 194 by 122 outside. Before it is first shown the
+    // window system has not told how thick the tool window's frame is; a
+    // typical one stands in, so a frame that will surely come is not added
+    // to the client area twice.
+    QSize frame = popup_->FrameExtra();
+    int frameW = frame.width() > 0 ? frame.width() : 8, frameH = frame.height() > 0 ? frame.height() : 27;
+    if (popup_->ClientWidth() + frameW < 194)
+        popup_->SetClientWidth(194 - frameW);
+    if (popup_->ClientHeight() + frameH < 122)
+        popup_->SetClientHeight(122 - frameH);
+    popup_->SetMinSize(popup_->Width(), popup_->Height());
     popup_->SetTag(static_cast<int>(highlightType_));
     popup_->SetPosition(poDesigned);
 

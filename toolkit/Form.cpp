@@ -79,11 +79,23 @@ void TForm::LayoutClient()
     AlignControls();
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) { TControl::SetBounds(left, top, width, height); }
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    clientSized_ = false;
+    TControl::SetBounds(left, top, width, height);
+}
 
-void TForm::SetClientWidth(int w) { SetWidth(w + (Width() - ClientWidth())); }
+void TForm::SetClientWidth(int w)
+{
+    SetWidth(w + FrameExtra().width());
+    clientSized_ = true;
+}
 
-void TForm::SetClientHeight(int h) { SetHeight(h + (Height() - ClientHeight())); }
+void TForm::SetClientHeight(int h)
+{
+    SetHeight(h + FrameExtra().height() + (height() - client_->height()));
+    clientSized_ = true;
+}
 
 void TForm::SetMinSize(int outerWidth, int outerHeight)
 {
@@ -183,10 +195,26 @@ void TForm::SetVisible(bool v)
     if (v) {
         PlaceOnFirstShow();
         TControl::SetVisible(true);
-        if (windowState_ == wsMaximized && !isVisible())
+        if (windowState_ == wsMaximized && !isVisible()) {
             showMaximized();
-        else
+        } else {
+            // The frame is known only once the window exists: keep the size
+            // the form was given, its client size when that is how it was
+            // sized, else its outer size.
+            placing_ = !frameKnown_;
+            const int cw = ClientWidth(), ch = ClientHeight();
+            const bool keepClient = clientSized_;
             show();
+            placing_ = false;
+            if (!frameKnown_) {
+                frameKnown_ = true;
+                PlaceForm();
+                if (keepClient && (ClientWidth() != cw || ClientHeight() != ch)) {
+                    SetClientWidth(cw);
+                    SetClientHeight(ch);
+                }
+            }
+        }
         raise();
         activateWindow();
     } else {
@@ -330,8 +358,10 @@ void TForm::keyPressEvent(QKeyEvent* e)
 
 void TForm::moveEvent(QMoveEvent*)
 {
-    if (!placing_)
-        SyncBounds(Bounds(x(), y(), Width(), Height()));
+    if (placing_)
+        return;
+    QRect fg = frameGeometry();
+    SyncBounds(Bounds(fg.x(), fg.y(), fg.width(), fg.height()));
 }
 
 void TForm::resizeEvent(QResizeEvent*)

@@ -89,7 +89,13 @@ protected:
     void PlaceForm();
     void PlaceWidget() override;
     void LayoutClient();
+
+public:
+    // Frame and title bar around the client area; empty until the window
+    // system has told (after the first show).
     QSize FrameExtra() const;
+
+protected:
 
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -113,6 +119,8 @@ private:
     bool autoScroll_ = true;
     bool active_ = false;
     bool shownOnce_ = false;
+    bool frameKnown_ = false;
+    bool clientSized_ = false;
     bool paintedOnce_ = false;
     bool placing_ = false;
     int minOuterWidth_ = 0, minOuterHeight_ = 0;

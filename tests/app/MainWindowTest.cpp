@@ -1,0 +1,266 @@
+// The main window as the program builds it: circles, group menus, popups and
+// the guided sequence.
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "Button.h"
+#include <QPushButton>
+#include "MainMenu.h"
+#include "Memo.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
+#include "TestSupport.h"
+#include "template.h"
+
+#include <QCoreApplication>
+
+namespace {
+QStringList Captions(TMenuItem* item)
+{
+    QStringList out;
+    for (int i = 0; i < item->Count(); ++i)
+        out << item->Items(i)->Caption();
+    return out;
+}
+
+TMenuItem* Entry(TMainForm& form, const QString& group, const QString& title)
+{
+    TMenuItem* root = form.MainMenu1->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == group)
+            for (int j = 0; j < root->Items(i)->Count(); ++j)
+                if (root->Items(i)->Items(j)->Caption() == title)
+                    return root->Items(i)->Items(j);
+    return nullptr;
+}
+
+// The popups of the application that are showing, by caption.
+QStringList ShownPopups()
+{
+    QStringList out;
+    for (TForm* f : TForm::Forms())
+        if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
+            out << f->Caption();
+    return out;
+}
+
+int PopupCount()
+{
+    int n = 0;
+    for (TForm* f : TForm::Forms())
+        n += dynamic_cast<TPopupForm*>(f) != nullptr;
+    return n;
+}
+
+class MainWindowTest : public SeamTest {
+protected:
+    void SetUp() override
+    {
+        SeamTest::SetUp();
+        Seam().screen = {1280, 1024};
+        form = std::make_unique<TMainForm>(nullptr);
+        form->ShowWindow();
+        ProcessEvents(30);  // the first paint prepares the circles
+    }
+    void TearDown() override { form.reset(); }
+    TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
+    void Choose(const QString& group, const QString& title) { Entry(*form, group, title)->Click(); }
+
+    std::unique_ptr<TMainForm> form;
+};
+}  // namespace
+
+TEST_F(MainWindowTest, CirclesStandInLayoutOrderAndBuildTheGroupMenus)
+{
+    EXPECT_EQ(form->Caption(), QStringLiteral("Setup"));
+    EXPECT_EQ(form->BoardImage1->First(), Circle("BaseHighlight"));
+    EXPECT_EQ(form->BoardImage1->ControlCount(), 14);
+    EXPECT_EQ(form->BoardImage1->Controls(0)->Name(), QStringLiteral("Range4Highlight"));
+    EXPECT_EQ(form->BoardImage1->Controls(13)->Name(), QStringLiteral("PowerSelHighlight"));
+    for (int i = 0; i < 14; ++i)
+        EXPECT_TRUE(dynamic_cast<TBoardHighlight*>(form->BoardImage1->Controls(i))->Prepared()) << i;
+
+    TMenuItem* root = form->MainMenu1->Items();
+    EXPECT_EQ(Captions(root), (QStringList{"&File", "&Settings", "&Options", "&Help"}));
+    EXPECT_EQ(Captions(root->Items(1)), (QStringList{"DAC Range", "Base Address", "&IRQ Level",
+                                                     "DAC Range (CH1 && CH2)", "Power Source Select"}));
+    EXPECT_EQ(Captions(root->Items(2)), (QStringList{"Analog Outputs", "Power Connector", "Control and Status"}));
+    EXPECT_EQ(root->Items(1)->Name(), QStringLiteral("Settings1"));
+    EXPECT_EQ(root->Items(2)->Name(), QStringLiteral("Options1"));
+    EXPECT_EQ(root->Items(1)->Items(3)->Name(), QStringLiteral("DACRangeCH1CH21"));
+    EXPECT_EQ(root->Items(2)->Items(2)->Name(), QStringLiteral("ControlandStatus1"));
+}
+
+TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
+{
+    struct Case {
+        const char* circle;
+        const char* caption;
+        int width, height;
+    } cases[] = {
+        {"BaseHighlight", "Base Address", 193, 262},   {"IRQBoardHighlight", "IRQ Level", 257, 305},
+        {"Range2Highlight", "DAC Range", 217, 202},    {"BoardHighlight2", "DAC Range (CH1  CH2)", 217, 202},
+        {"PowerSelHighlight", "Power Source Select", 194, 198}, {"AOHighlight", "Analog Outputs", 193, 118},
+        {"PowerHighlight", "Power Connector", 209, 118}, {"ControlHighlight", "Control and Status", 193, 118},
+    };
+    for (const Case& c : cases) {
+        TBoardHighlight* h = Circle(c.circle);
+        h->Perform(CM_MOUSEENTER, 0, 0);
+        TPopupForm* popup = h->Popup();
+        ASSERT_NE(popup, nullptr) << c.circle;
+        EXPECT_EQ(popup->Caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(popup->ClientWidth(), c.width) << c.circle;
+        EXPECT_EQ(popup->ClientHeight(), c.height) << c.circle;
+        EXPECT_EQ(popup->Tag(), static_cast<int>(h->HighlightType()));
+        EXPECT_EQ(popup->StatusMemo()->Lines(), h->RadioPanel()->Lines());
+        h->ClosePopup();
+    }
+}
+
+TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
+{
+    TBoardHighlight* h = Circle("BaseHighlight");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_NE(p, nullptr);
+    QStringList names;
+    for (int i = 0; i < p->ControlCount(); ++i)
+        names << p->Controls(i)->Name();
+    EXPECT_EQ(names, (QStringList{"BasePanel", "PopupStatus", "PreviousButton", "NextButton", "DoneButton",
+                                  "StatusMemo"}));
+    EXPECT_EQ(p->PreviousButton()->BoundsRect(), Bounds(6, 218, 58, 25));
+    EXPECT_EQ(p->NextButton()->BoundsRect(), Bounds(67, 218, 58, 25));
+    EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(129, 218, 58, 25));
+    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 181, 58));
+    EXPECT_EQ(p->PopupStatus->BoundsRect(), Bounds(0, 243, 193, 19));
+    EXPECT_EQ(h->RadioPanel()->BoundsRect(), Bounds(0, 0, 193, 153));
+    EXPECT_TRUE(h->RadioPanel()->FinalAnchorsApplied());
+    EXPECT_EQ(p->ActiveControl(), h->RadioPanel());
+    // The popup stands where the panel stood, shifted as the board moved.
+    TBoardImage* board = form->BoardImage1;
+    EXPECT_EQ(p->Left(), board->Left() - (board->OriginLeft() - 0));
+    EXPECT_EQ(p->Top(), board->Top() - (board->OriginTop() - 424));
+    // Enlarged, the buttons keep to their edges and Next stays centred.
+    p->SetClientWidth(293);
+    p->SetClientHeight(362);
+    EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(229, 318, 58, 25));
+    EXPECT_EQ(p->NextButton()->Left(), 117);
+    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 281, 158));
+}
+
+TEST_F(MainWindowTest, LinkedCirclesShareOnePopupAndPanel)
+{
+    Circle("Range2Highlight")->Perform(CM_MOUSEENTER, 0, 0);
+    int popups = PopupCount();
+    for (const char* name : {"Range4Highlight", "Range1Highlight", "Range3Highlight", "Range5Highlight",
+                             "Range6Highlight"})
+        EXPECT_TRUE(Circle(name)->Hot()) << name;
+    EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
+    Seam().cursor = {-5000, -5000};
+    Circle("Range2Highlight")->Perform(CM_MOUSELEAVE, 0, 0);  // to the photograph
+    EXPECT_TRUE(ShownPopups().isEmpty());
+    EXPECT_FALSE(Circle("Range6Highlight")->Hot());
+    Circle("Range5Highlight")->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(PopupCount(), popups);  // the same popup again
+    EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
+    EXPECT_FALSE(Circle("BoardHighlight1")->Hot());  // the other group stays dark
+}
+
+TEST_F(MainWindowTest, LeavingIntoThePopupPinsItUntilThePointerLeavesIt)
+{
+    TBoardHighlight* h = Circle("BaseHighlight");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    Seam().cursor = {p->Left() + 10, p->Top() + 10};
+    h->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(p->CloseOnLeave);
+    EXPECT_TRUE(h->Pinned());
+    EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(p->DoneButton()->PushButton(), &leave);  // still inside: nothing
+    EXPECT_TRUE(p->isVisible());
+    Seam().cursor = {p->Left() + p->Width() + 5, p->Top()};
+    QCoreApplication::sendEvent(p->DoneButton()->PushButton(), &leave);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_FALSE(p->CloseOnLeave);
+    EXPECT_FALSE(h->Hot());
+    EXPECT_FALSE(Entry(*form, "&Settings", "Base Address")->Checked());
+}
+
+TEST_F(MainWindowTest, AMovedPopupKeepsItsPlaceAndSize)
+{
+    TBoardHighlight* h = Circle("IRQBoardHighlight");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    p->SetBounds(20, 30, p->Width() + 40, p->Height() + 20);
+    TRect moved = p->BoundsRect();
+    h->ClosePopup();
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(p->BoundsRect(), moved);
+    EXPECT_FALSE(h->Pinned());
+}
+
+TEST_F(MainWindowTest, MenuEntriesOpenPinAndClose)
+{
+    TMenuItem* range = Entry(*form, "&Settings", "DAC Range");
+    // Built by one circle of the group, closed through the entry of another.
+    Circle("Range3Highlight")->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = Circle("Range3Highlight")->Popup();
+    ASSERT_NE(p, nullptr);
+    range->Click();  // unchecked entry of a popup showing unpinned: pin it
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(Circle("Range3Highlight")->Pinned());
+    EXPECT_TRUE(range->Checked());
+    range->Click();  // checked: close
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_FALSE(range->Checked());
+    // Done, the close box and leaving all clear the check mark too.
+    TMenuItem* base = Entry(*form, "&Settings", "Base Address");
+    base->Click();
+    EXPECT_TRUE(base->Checked());
+    EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
+    Circle("BaseHighlight")->Popup()->DoneButton()->Click();
+    EXPECT_FALSE(base->Checked());
+    base->Click();
+    Circle("BaseHighlight")->Popup()->Close();
+    EXPECT_FALSE(base->Checked());
+}
+
+TEST_F(MainWindowTest, NextAndPreviousWalkTheGroup)
+{
+    Entry(*form, "&Settings", "Base Address")->Click();
+    QStringList walk;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(ShownPopups().size(), 1);
+        walk << ShownPopups().first();
+        TForm* shown = nullptr;
+        for (TForm* f : TForm::Forms())
+            if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
+                shown = f;
+        dynamic_cast<TPopupForm*>(shown)->NextButton()->Click();
+    }
+    EXPECT_EQ(walk, (QStringList{"Base Address", "IRQ Level", "DAC Range (CH1  CH2)", "Power Source Select",
+                                 "DAC Range"}));
+    EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
+    EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
+    EXPECT_FALSE(Entry(*form, "&Settings", "DAC Range")->Checked());
+    Circle("BaseHighlight")->Popup()->PreviousButton()->Click();
+    EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
+}
+
+TEST_F(MainWindowTest, TheSequenceStartsAtBaseAddress)
+{
+    form->BoardImage1->Perform(WM_STARTSEQUENCE, 0, 0);
+    EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
+    EXPECT_TRUE(Circle("BaseHighlight")->Pinned());
+    EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowWithPopupsOpenFreesEverythingOnce)
+{
+    Circle("BaseHighlight")->Click();
+    Circle("Range1Highlight")->Perform(CM_MOUSEENTER, 0, 0);
+    Circle("AOHighlight")->Perform(CM_MOUSEENTER, 0, 0);
+    form.reset();  // the sanitizers report any double free or leak of a popup or panel
+    EXPECT_EQ(PopupCount(), 0);
+}

@@ -1,0 +1,181 @@
+// Highlight circles: the blend of their three looks, names derived from the
+// title, linking, and the shared-panel rule.
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "Form.h"
+#include "RadioPanel.h"
+#include "TestSupport.h"
+
+namespace {
+TColor Mix(TColor a, TColor b, double wa)
+{
+    auto ch = [&](int shift) {
+        double v = ((a >> shift) & 0xFF) * wa + ((b >> shift) & 0xFF) * (1 - wa);
+        return static_cast<TColor>(std::nearbyint(v)) << shift;
+    };
+    return ch(0) | ch(8) | ch(16);
+}
+
+TBitmap Filled(int w, int h, TColor c)
+{
+    TBitmap b(w, h);
+    b.Canvas().Brush.Color = c;
+    b.Canvas().FillRect({0, 0, w, h});
+    return b;
+}
+
+struct Board {
+    TForm form{nullptr};
+    TBoardImage* image = new TBoardImage(&form);
+    Board()
+    {
+        image->SetParent(&form);
+        image->SetPictureSource(QStringLiteral(":/assets/board.jpg"));
+    }
+    TBoardHighlight* Circle(const char* title, THighlightType type = htSettings, int left = 0)
+    {
+        auto* h = new TBoardHighlight(&form);
+        h->SetParent(image);
+        h->SetBounds(left, 0, 65, 25);
+        h->SetHighlightType(type);
+        h->SetTitle(QString::fromLatin1(title));
+        h->SetCreatePopup(false);
+        return h;
+    }
+};
+}  // namespace
+
+class BoardHighlightTest : public SeamTest {};
+
+TEST_F(BoardHighlightTest, ShadeEllipseBlendsTheRingAndTheInside)
+{
+    const TColor photo = 0x00204060;
+    TBitmap normal = Filled(65, 65, photo), glow = Filled(65, 65, photo);
+    ShadeEllipse(normal, clYellow, 0.5f, false);
+    ShadeEllipse(glow, clYellow, 1.0f, true);
+    // (4, 32) lies on the ring's peak: an even mix, and white in the glow.
+    EXPECT_EQ(normal.Pixel(4, 32), Mix(photo, clYellow, 0.5));
+    EXPECT_EQ(glow.Pixel(4, 32), clWhite);
+    // (8, 32) is inside radius 0.77: weight 0.16.
+    EXPECT_EQ(normal.Pixel(8, 32), Mix(photo, clYellow, 1 - 0.16 * 0.5));
+    for (TPoint p : {TPoint{0, 32}, TPoint{0, 0}, TPoint{64, 0}, TPoint{0, 64}, TPoint{64, 64}}) {
+        EXPECT_EQ(normal.Pixel(p.X, p.Y), photo);
+        EXPECT_EQ(glow.Pixel(p.X, p.Y), photo);
+    }
+    TBitmap thin = Filled(1, 30, photo);  // too thin to have an inside
+    ShadeEllipse(thin, clYellow, 0.5f, false);
+    EXPECT_EQ(thin.Pixel(0, 10), photo);
+}
+
+TEST_F(BoardHighlightTest, LooksAreTheBlendOfThePhotographUnderTheCircle)
+{
+    Board b;
+    TBoardHighlight* h = b.Circle("Base Address");
+    h->SetBounds(144, 288, 57, 33);
+    h->BuildShades();
+    const QImage& photo = b.image->Picture().Graphic()->Image();
+    TBitmap expected(57, 33);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 57; ++x)
+            reinterpret_cast<uint32_t*>(expected.ScanLine(y))[x] = photo.pixel(144 + x, 288 + y);
+    TBitmap medium = expected;
+    ShadeEllipse(expected, clYellow, 0.5f, false);
+    ShadeEllipse(medium, clYellow, 0.75f, false);
+    EXPECT_EQ(h->NormalImage().Image(), expected.Image());
+    EXPECT_EQ(h->MediumImage().Image(), medium.Image());
+}
+
+TEST_F(BoardHighlightTest, TitlesGiveCaptionAndIdentifier)
+{
+    struct Case {
+        const char* title;
+        const char* caption;
+        const char* ident;
+    } cases[] = {
+        {"DAC Range (CH1 && CH2)", "DAC Range (CH1  CH2)", "DACRangeCH1CH2"},
+        {"&IRQ Level", "IRQ Level", "IRQLevel"},
+        {"Base Address", "Base Address", "BaseAddress"},
+        {"", "", ""},
+        {"_ok1", "_ok1", "_ok1"},
+        {"12 Volt", "12 Volt", "Volt"},
+        {"&&", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StripAmpersands(QString::fromLatin1(c.title)), QString::fromLatin1(c.caption)) << c.title;
+        EXPECT_EQ(MakeIdentName(QString::fromLatin1(c.title)), QString::fromLatin1(c.ident)) << c.title;
+    }
+}
+
+TEST_F(BoardHighlightTest, LinkedCirclesLightTogetherOnce)
+{
+    Board b;
+    TBoardHighlight* a = b.Circle("DAC Range");
+    TBoardHighlight* other = b.Circle("Base Address");
+    TBoardHighlight* c = b.Circle("DAC Range");
+    TBoardHighlight* blue = b.Circle("DAC Range", htOptions);
+    a->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(a->Hot());
+    EXPECT_TRUE(c->Hot());
+    EXPECT_FALSE(other->Hot());
+    EXPECT_FALSE(blue->Hot());  // same title, other kind: not linked
+    // Without a popup, leaving does not clear Hot.
+    a->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(a->Hot());
+    int before = c->InvalidateCount();
+    a->Perform(CM_MOUSEENTER, 0, 0);  // already hot: nothing, no forwarding
+    EXPECT_EQ(c->InvalidateCount(), before);
+}
+
+TEST_F(BoardHighlightTest, SetPopupActiveRaisesEachLinkedCircleExactlyOnce)
+{
+    Board b;
+    TBoardHighlight* a = b.Circle("DAC Range");
+    TBoardHighlight* x = b.Circle("Other");
+    TBoardHighlight* c = b.Circle("DAC Range");
+    TBoardHighlight* d = b.Circle("DAC Range");
+    std::map<TBoardHighlight*, int> paints;
+    for (auto* h : {a, c, d})
+        paints[h] = h->InvalidateCount();
+    c->SetPopupActive(true, true);
+    for (auto* h : {a, c, d}) {
+        EXPECT_TRUE(h->PopupActive());
+        EXPECT_EQ(h->InvalidateCount(), paints[h] + 1);
+    }
+    EXPECT_FALSE(x->PopupActive());
+    // The raised circles now come last, in the order they were raised.
+    EXPECT_EQ(b.image->Controls(0), x);
+    EXPECT_EQ(b.image->Controls(1), c);
+}
+
+TEST_F(BoardHighlightTest, APanelIsSharedOnlyWithinALinkGroup)
+{
+    Board b;
+    auto* panel = new TRadioPanel(&b.form);
+    TBoardHighlight* range = b.Circle("DAC Range");
+    TBoardHighlight* range2 = b.Circle("DAC Range");
+    TBoardHighlight* base = b.Circle("Base Address");
+    range->SetRadioPanel(panel);
+    range2->SetRadioPanel(panel);
+    base->SetRadioPanel(panel);
+    EXPECT_EQ(range2->RadioPanel(), panel);
+    EXPECT_EQ(base->RadioPanel(), nullptr);
+}
+
+TEST_F(BoardHighlightTest, ACircleOffABoardHasNoLinksAndNoMenu)
+{
+    TForm form(nullptr);
+    auto* h = new TBoardHighlight(&form);
+    h->SetParent(&form);
+    h->SetTitle(QStringLiteral("Alone"));
+    auto* twin = new TBoardHighlight(&form);
+    twin->SetParent(&form);
+    twin->SetTitle(QStringLiteral("Alone"));
+    h->Prepare();
+    EXPECT_TRUE(h->LinkedCircles().empty());
+    EXPECT_EQ(h->BoardMenu(), nullptr);
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_FALSE(twin->Hot());
+    ASSERT_NE(h->Popup(), nullptr);
+    h->Click();
+    EXPECT_TRUE(h->Pinned());
+}

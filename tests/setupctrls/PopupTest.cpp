@@ -1,0 +1,142 @@
+// Popups and group menus on small test forms, away from the main window's
+// layout: a board without a menu, a circle without a panel, a caption clash.
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "Button.h"
+#include "MainMenu.h"
+#include "Memo.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
+#include "TestSupport.h"
+
+namespace {
+struct TestBoard {
+    TForm form{nullptr};
+    TBoardImage* image = new TBoardImage(&form);
+    explicit TestBoard(bool withMenu)
+    {
+        form.SetCaption(QStringLiteral("Test"));
+        form.SetBounds(100, 100, 600, 500);
+        image->SetParent(&form);
+        image->SetCenterOnForm(false);
+        image->SetBounds(50, 40, 200, 150);
+        if (withMenu) {
+            auto* menu = new TMainMenu(&form);
+            auto* help = new TMenuItem(&form);
+            help->SetCaption(QStringLiteral("&Help"));
+            menu->Items()->Add(help);
+            form.SetMenu(menu);
+            image->SetMenu(menu);
+        }
+        form.ShowWindow();
+    }
+    TBoardHighlight* Circle(const char* title, THighlightType type = htSettings)
+    {
+        auto* h = new TBoardHighlight(&form);
+        h->SetParent(image);
+        h->SetBounds(10, 10, 30, 20);
+        h->SetTitle(QString::fromLatin1(title));
+        h->SetHighlightType(type);
+        h->Prepare();
+        return h;
+    }
+};
+}  // namespace
+
+class PopupTest : public SeamTest {};
+
+TEST_F(PopupTest, ACircleWithoutPanelGetsTheSmallPopupBelowTheBoard)
+{
+    TestBoard b(false);
+    TBoardHighlight* h = b.Circle("Lonely");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Width(), 194);
+    EXPECT_EQ(p->Height(), 141);
+    EXPECT_EQ(p->Left(), 50);
+    EXPECT_EQ(p->Top(), 40 + 150 + 38);
+    EXPECT_TRUE(p->StatusMemo()->Lines().isEmpty());
+    EXPECT_EQ(p->ActiveControl(), p->DoneButton());
+}
+
+TEST_F(PopupTest, WithoutAMenuPreviousAndNextDoNothingAndDoneCloses)
+{
+    TestBoard b(false);
+    TBoardHighlight* h = b.Circle("One");
+    h->Click();
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    EXPECT_EQ(h->BoardMenu(), nullptr);
+    p->NextButton()->Click();
+    p->PreviousButton()->Click();
+    EXPECT_TRUE(p->isVisible());
+    p->DoneButton()->Click();
+    EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(PopupTest, GroupMenusGoBeforeHelpInKindOrderAndSingleEntriesReopen)
+{
+    TestBoard b(true);
+    b.Circle("Blue", htOptions);
+    TBoardHighlight* red = b.Circle("Red", htCalibration);
+    TBoardHighlight* yellow = b.Circle("Yellow");
+    b.Circle("", htSettings);  // no entry, the group exists already
+    TMenuItem* root = b.form.Menu()->Items();
+    QStringList captions;
+    for (int i = 0; i < root->Count(); ++i)
+        captions << root->Items(i)->Caption();
+    EXPECT_EQ(captions, (QStringList{"&Settings", "&Calibration", "&Options", "&Help"}));
+    EXPECT_EQ(root->Items(0)->Count(), 1);
+    // A group of one entry: Next closes the popup and opens it again, pinned.
+    root->Items(0)->Items(0)->Click();
+    TPopupForm* p = yellow->Popup();
+    ASSERT_TRUE(p && p->isVisible());
+    p->NextButton()->Click();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(yellow->Pinned());
+    EXPECT_TRUE(root->Items(0)->Items(0)->Checked());
+    EXPECT_EQ(red->Popup(), nullptr);
+}
+
+TEST_F(PopupTest, ACircleWhoseCaptionAndTagMatchAnotherWindowBuildsNoPopup)
+{
+    TestBoard b(false);
+    b.form.SetTag(0);
+    TBoardHighlight* h = b.Circle("Test", htOptions);  // blue: tag 0, caption "Test"
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(h->Popup(), nullptr);
+    EXPECT_TRUE(h->Hot());
+}
+
+TEST_F(PopupTest, EachCircleGlowsOnlyWhileItsOwnPopupIsActive)
+{
+    TestBoard b(false);
+    TBoardHighlight* one = b.Circle("One");
+    TBoardHighlight* two = b.Circle("Two");
+    one->Click();
+    one->Perform(CM_MOUSEENTER, 0, 0);
+    two->Perform(CM_MOUSEENTER, 0, 0);
+    two->Click();
+    ProcessEvents(30);
+    EXPECT_TRUE(two->PopupActive());
+    EXPECT_FALSE(one->PopupActive());
+    EXPECT_EQ(&two->CurrentImage(), &two->GlowImage());
+    EXPECT_EQ(&one->CurrentImage(), &one->MediumImage());  // hot, popup not active
+    one->PinOwnPopup();
+    ProcessEvents(30);
+    EXPECT_TRUE(one->PopupActive());
+    EXPECT_FALSE(two->PopupActive());
+}
+
+TEST_F(PopupTest, StartSequenceWithAFirstThatMakesNoPopupOnlyLightsIt)
+{
+    TestBoard b(true);
+    TBoardHighlight* h = b.Circle("Quiet");
+    h->SetCreatePopup(false);
+    b.image->SetFirst(h);
+    b.image->StartSequence();
+    EXPECT_TRUE(h->Hot());
+    EXPECT_EQ(h->Popup(), nullptr);
+    EXPECT_FALSE(h->Pinned());
+}

@@ -1,0 +1,113 @@
+// Canvas shapes keep inside their boxes; the JPEG loader decodes the
+// photograph and turns corrupt data into an error instead of ending the process.
+#include "Canvas.h"
+#include "Colors.h"
+#include "Picture.h"
+#include "TestSupport.h"
+
+#include <QFile>
+
+namespace {
+// Pixels set by a shape drawn in red on white, as a set of (x, y).
+std::vector<TPoint> Covered(const std::function<void(TCanvas&)>& draw, int size = 20)
+{
+    TBitmap b(size, size);
+    b.Canvas().Brush.Color = clWhite;
+    b.Canvas().FillRect({0, 0, size, size});
+    b.Canvas().Pen.Color = clRed;
+    b.Canvas().Brush.Color = clRed;
+    draw(b.Canvas());
+    std::vector<TPoint> out;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (b.Pixel(x, y) != clWhite)
+                out.push_back({x, y});
+    return out;
+}
+
+TRect Extent(const std::vector<TPoint>& pts)
+{
+    TRect r{1000, 1000, -1, -1};
+    for (TPoint p : pts)
+        r = {std::min(r.Left, p.X), std::min(r.Top, p.Y), std::max(r.Right, p.X + 1), std::max(r.Bottom, p.Y + 1)};
+    return r;
+}
+
+QByteArray Photo()
+{
+    QFile f(QStringLiteral(":/assets/board.jpg"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+}  // namespace
+
+TEST(CanvasTest, ShapesFillExactlyTheirBoxesRightAndBottomExclusive)
+{
+    EXPECT_EQ(Extent(Covered([](TCanvas& c) { c.Rectangle(2, 3, 12, 9); })), (TRect{2, 3, 12, 9}));
+    EXPECT_EQ(Extent(Covered([](TCanvas& c) { c.RoundRect(1, 1, 17, 11, 5, 5); })), (TRect{1, 1, 17, 11}));
+    EXPECT_EQ(Extent(Covered([](TCanvas& c) { c.Ellipse(8, 6, 14, 12); })), (TRect{8, 6, 14, 12}));
+    // A rounded rectangle leaves its corners out; a rectangle does not.
+    auto round = Covered([](TCanvas& c) { c.RoundRect(0, 0, 16, 10, 8, 8); });
+    EXPECT_EQ(std::count(round.begin(), round.end(), TPoint{0, 0}), 0);
+    EXPECT_EQ(std::count(round.begin(), round.end(), TPoint{8, 0}), 1);
+}
+
+TEST(CanvasTest, PenOutlinesInsideTheBoxAndBrushFills)
+{
+    TBitmap b(10, 10);
+    TCanvas& c = b.Canvas();
+    c.Pen.Color = clBlack;
+    c.Brush.Color = clYellow;
+    c.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(b.Pixel(0, 0), clBlack);
+    EXPECT_EQ(b.Pixel(9, 9), clBlack);
+    EXPECT_EQ(b.Pixel(5, 5), clYellow);
+    c.Pen.Style = psClear;
+    c.Brush.Color = clMaroon;
+    c.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(b.Pixel(0, 0), clMaroon);  // no outline with a clear pen
+}
+
+TEST(CanvasTest, PixelsAreBgrxInMemory)
+{
+    TBitmap b(1, 1);
+    b.SetPixel(0, 0, 0x00332211);  // red 0x11, green 0x22, blue 0x33
+    const uint8_t* p = b.ScanLine(0);
+    EXPECT_EQ(p[0], 0x33);
+    EXPECT_EQ(p[1], 0x22);
+    EXPECT_EQ(p[2], 0x11);
+    EXPECT_EQ(b.Pixel(0, 0), 0x00332211);
+    EXPECT_EQ(ColorToRGB(clBtnFace) & 0xFF000000, 0);
+}
+
+TEST(JpegTest, DecodesThePhotographAt400By400)
+{
+    TJPEGImage jpeg;
+    jpeg.LoadFromData(Photo());
+    EXPECT_EQ(jpeg.Width(), 400);
+    EXPECT_EQ(jpeg.Height(), 400);
+}
+
+TEST(JpegTest, CorruptOrTruncatedDataIsAnErrorNamingTheFault)
+{
+    QByteArray photo = Photo();
+    QByteArray garbage(2000, '\x5a');
+    QByteArray badHeader = photo;
+    badHeader[3] = '\x00';
+    QByteArray mangledBody = photo;
+    for (int i = 1000; i < 1400; ++i)
+        mangledBody[i] = static_cast<char>(i * 37);
+    for (const QByteArray& data : {QByteArray(), garbage, photo.left(photo.size() / 2), photo.left(200), badHeader,
+                                   mangledBody}) {
+        TJPEGImage jpeg;
+        try {
+            jpeg.LoadFromData(data);
+            // A damaged body may still decode: then it must at least be whole.
+            EXPECT_EQ(jpeg.Width(), 400) << data.size();
+        } catch (const EJPEGError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("JPEG error: "))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_THROW(TJPEGImage().LoadFromData(photo.left(photo.size() / 2)), EJPEGError);
+    EXPECT_THROW(TJPEGImage().LoadFromData(garbage), EJPEGError);
+}

@@ -1,0 +1,152 @@
+// The stored-layout reader: errors name the component and property, values
+// are written in declaration order, references resolve after the whole tree.
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "Colors.h"
+#include "Form.h"
+#include "LayoutReader.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* owner) : TForm(owner)
+    {
+        Handlers().Notify[QStringLiteral("Clicked")] = [this](TObject*) { ++clicks; };
+    }
+    int clicks = 0;
+};
+
+QByteArray Wrap(const QString& children)
+{
+    return QStringLiteral(R"({"class":"TForm","name":"F","children":[%1]})").arg(children).toUtf8();
+}
+
+QString ReadError(const QByteArray& json)
+{
+    TTestForm form(nullptr);
+    try {
+        TLayoutReader(&form, form.Handlers()).Read(json);
+    } catch (const ELayoutError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+}  // namespace
+
+class LayoutReaderTest : public SeamTest {};
+
+TEST_F(LayoutReaderTest, ErrorsNameTheComponentAndProperty)
+{
+    struct Case {
+        const char* children;
+        const char* expected;
+    } cases[] = {
+        {R"({"class":"TNoSuchThing","name":"X1"})", "Layout error in X1: unknown class TNoSuchThing"},
+        {R"({"class":"TLabel","name":"L1","Colour":1})", "Layout error in L1, property Colour: unknown property"},
+        {R"({"class":"TLabel","name":"L1","Alignment":"taMiddle"})",
+         "Layout error in L1, property Alignment: unknown value \"taMiddle\""},
+        {R"({"class":"TLabel","name":"L1","AutoSize":"yes"})",
+         "Layout error in L1, property AutoSize: expects true or false, not \"yes\""},
+        {R"({"class":"TLabel","name":"L1","Left":1.5})", "Layout error in L1, property Left: expects a whole number"},
+        {R"({"class":"TButton","name":"B1","OnClick":"Missing"})",
+         "Layout error in B1, property OnClick: unknown handler Missing"},
+        {R"({"class":"TButton","name":"B1","OnWobble":"Clicked"})",
+         "Layout error in B1, property OnWobble: unknown event"},
+        {R"({"class":"TBoardImage","name":"I1","First":"Nobody"})",
+         "Layout error in I1, property First: no component named Nobody"},
+        {R"({"class":"TBoardImage","name":"I1","First":"L1"},{"class":"TLabel","name":"L1"})",
+         "Layout error in I1, property First: L1 is not a highlight circle"},
+        {R"({"class":"TLabel","name":"L1","Font":{"Style":["fsWobbly"]}})",
+         "Layout error in L1, property Font: unknown font style fsWobbly"},
+        {R"({"class":"TLabel","name":"L1"},{"class":"TLabel","name":"L1"})",
+         "Layout error in (unnamed), property name: A component named L1 already exists"},
+        {R"({"class":"TBoardImage","name":"I1","Picture":":/nothing.jpg"})",
+         "Layout error in I1, property Picture: Cannot open the picture :/nothing.jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ReadError(Wrap(QString::fromUtf8(c.children))).startsWith(QString::fromUtf8(c.expected)))
+            << c.children << "\n -> " << ReadError(Wrap(QString::fromUtf8(c.children))).toStdString();
+}
+
+TEST_F(LayoutReaderTest, MalformedDocumentsAreErrors)
+{
+    EXPECT_TRUE(ReadError("{\"class\":").startsWith("Layout error: "));
+    EXPECT_TRUE(ReadError("[]").startsWith("Layout error: the layout is not a JSON object"));
+    EXPECT_TRUE(ReadError(R"({"class":"TMainForm"})").contains("the layout is for TMainForm, not TForm"));
+    EXPECT_TRUE(ReadError(R"({"class":"TForm","children":{}})").contains("children: expects an array"));
+}
+
+TEST_F(LayoutReaderTest, WritesPropertiesInDeclarationOrderNotFileOrder)
+{
+    // AutoSize is declared before Picture: a stored "false" must be in force
+    // when the picture arrives, or the panel would take the picture's size.
+    TTestForm form(nullptr);
+    TLayoutReader(&form, form.Handlers())
+        .Read(Wrap(R"({"class":"TBoardImage","name":"I1","Width":100,"Height":90,
+                       "Picture":":/assets/board.jpg","AutoSize":false})"));
+    auto* image = dynamic_cast<TBoardImage*>(form.FindComponent(QStringLiteral("I1")));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 100);
+    EXPECT_EQ(image->Height(), 90);
+    EXPECT_EQ(image->Picture().Width(), 400);
+}
+
+TEST_F(LayoutReaderTest, BindsEventsAndResolvesForwardReferences)
+{
+    TTestForm form(nullptr);
+    TLayoutReader(&form, form.Handlers())
+        .Read(Wrap(R"({"class":"TBoardImage","name":"I1","First":"H1","children":[
+                        {"class":"TBoardHighlight","name":"H1","Title":"A","CreatePopup":false}]},
+                      {"class":"TButton","name":"B1","OnClick":"Clicked"})"));
+    auto* image = dynamic_cast<TBoardImage*>(form.FindComponent(QStringLiteral("I1")));
+    ASSERT_NE(image->First(), nullptr);
+    EXPECT_EQ(image->First()->Name(), QStringLiteral("H1"));
+    dynamic_cast<TControl*>(form.FindComponent(QStringLiteral("B1")))->Click();
+    EXPECT_EQ(form.clicks, 1);
+}
+
+namespace {
+QJsonValue Normalised(const QJsonValue& v)
+{
+    TColor c = 0;
+    if (v.isString() && ColorFromName(v.toString(), c))
+        return c;
+    return v;
+}
+
+void CheckNoDefaults(const QJsonObject& node, QStringList& found)
+{
+    QString cls = node.value(QStringLiteral("class")).toString();
+    // The main window's own class adds no properties to a form's.
+    std::unique_ptr<TComponent> fresh(
+        TLayoutReader::CreateComponent(cls == QLatin1String("TMainForm") ? QStringLiteral("TForm") : cls, nullptr));
+    ASSERT_NE(fresh, nullptr) << cls.toStdString();
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("class") || key == QLatin1String("name") || key == QLatin1String("children") ||
+            key.startsWith(QLatin1String("On")) || fresh->IsReference(key))
+            continue;
+        if (TLayoutReader::PropertyAsJson(fresh.get(), key) == Normalised(it.value()))
+            found << node.value(QStringLiteral("name")).toString() + QLatin1Char('.') + key;
+    }
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        CheckNoDefaults(child.toObject(), found);
+}
+}  // namespace
+
+TEST_F(LayoutReaderTest, TheMainWindowLayoutStoresNoDefaultValue)
+{
+    if (!TLayoutReader::IsRegistered(QStringLiteral("TForm")))
+        TLayoutReader::RegisterClass<TForm>(QStringLiteral("TForm"));
+    QFile f(QStringLiteral(":/assets/MainForm.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList found;
+    CheckNoDefaults(QJsonDocument::fromJson(f.readAll()).object(), found);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
+}
