@@ -81,7 +81,10 @@ void TForm::LayoutClient()
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    clientSized_ = false;
+    // Only a new outer size makes the outer size the one to keep; a move
+    // (placing the window on its first show) leaves a client-sized window so.
+    if (width != Width() || height != Height())
+        clientSized_ = false;
     TControl::SetBounds(left, top, width, height);
 }
 

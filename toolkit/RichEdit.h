@@ -1,0 +1,42 @@
+// A rich-text box: formatted text, loaded from RTF, in a scrolling area.
+#pragma once
+
+#include "WinControl.h"
+
+class QTextDocument;
+class QTextEdit;
+
+class TRichEdit : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(Tk::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+
+public:
+    explicit TRichEdit(TComponent* owner);
+
+    // Replaces the content with the document's text and formatting. Broken
+    // RTF is no error: the box shows whatever could be read.
+    void LoadRtf(const QByteArray& rtf);
+    // The text without its formatting; paragraphs end with '\n'.
+    String PlainText() const;
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+    Tk::TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(Tk::TScrollStyle s);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v);
+
+    QTextEdit* Editor() const { return edit_; }
+    QTextDocument* Document() const;
+
+protected:
+    void ColorChanged() override;
+
+private:
+    QTextEdit* edit_;
+    bool readOnly_ = false;
+    Tk::TScrollStyle scrollBars_ = ssNone;
+    bool wordWrap_ = true;
+};
