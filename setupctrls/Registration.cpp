@@ -4,6 +4,7 @@
 #include "BoardImage.h"
 #include "LayoutReader.h"
 #include "RadioPanel.h"
+#include "SetupSupporter.h"
 #include "ThreeJumper.h"
 #include "TwoJumper.h"
 
@@ -15,4 +16,5 @@ void RegisterSetupControls()
     TLayoutReader::RegisterClass<TRadioPanel>(QStringLiteral("TRadioPanel"));
     TLayoutReader::RegisterClass<TTwoJumper>(QStringLiteral("TTwoJumper"));
     TLayoutReader::RegisterClass<TThreeJumper>(QStringLiteral("TThreeJumper"));
+    TLayoutReader::RegisterClass<TSetupSupporter>(QStringLiteral("TSetupSupporter"));
 }

@@ -67,7 +67,7 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     bool Empty() const { return image_.isNull(); }
-    // Keeps nothing of the old content; new pixels are black.
+    // A new size starts black; the same size keeps the picture.
     void SetSize(int width, int height);
 
     TCanvas& Canvas() { return canvas_; }

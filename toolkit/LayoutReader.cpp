@@ -222,7 +222,8 @@ void TLayoutReader::ApplyProperties(const QJsonObject& node, TComponent* compone
             continue;
         }
         int index = obj ? obj->metaObject()->indexOfProperty(key.toLatin1().constData()) : -1;
-        if (index < 0 || !key[0].isUpper())
+        // Only published properties of our own classes, not Qt's ("enabled").
+        if (index < 0 || !QByteArray(obj->metaObject()->property(index).enclosingMetaObject()->className()).startsWith('T'))
             Fail(component, key, QStringLiteral("unknown property"));
         ordered.emplace_back(index, key);
     }

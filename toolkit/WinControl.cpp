@@ -8,7 +8,21 @@
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::ClickFocus); }
 
-TWinControl::~TWinControl() { DestroyComponents(); }
+TWinControl::~TWinControl()
+{
+    DestroyComponents();
+    DetachChildren(this);
+}
+
+void TWinControl::DetachChildren(QWidget* container)
+{
+    // Children that outlive this part of the container (Qt frees them later,
+    // or their owner does) must not call back into it.
+    for (QObject* o : container->children())
+        if (auto* c = qobject_cast<TControl*>(o))
+            c->parent_ = nullptr;
+    tabList_.clear();
+}
 
 int TWinControl::ControlCount() const
 {

@@ -53,6 +53,7 @@ protected:
     void ChildAdded(TControl* child);
     void ChildRemoved(TControl* child);
     void ApplyTabOrder();
+    void DetachChildren(QWidget* container);
 
     friend class TControl;
 

@@ -33,7 +33,7 @@ wait_gone() {
 # Pixel colour at a screen point, as "r,g,b".
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*srgb(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p' | head -1
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
 
 start_app() {
@@ -42,7 +42,7 @@ start_app() {
     wait_window Setup || { echo "the Setup window never appeared"; cat "$WORK/app.log"; return 1; }
     MAIN=$(window_of Setup)
     eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-    WIN_X=$X; WIN_Y=$Y
+    WIN_X=$X; WIN_Y=$Y; WIN_W=$WIDTH; WIN_H=$HEIGHT
     sleep 1.0  # first paint and the help window's timer
 }
 
@@ -50,13 +50,13 @@ start_app() {
 # size; the menu bar sits above the client area.
 MENU_H=${MENU_H:-0}
 board_xy() {
-    local bx=$((WIN_X + (WIDTH - 400) / 2 + $1)) by=$((WIN_Y + MENU_H + (HEIGHT - 400) / 2 + $2))
+    local bx=$((WIN_X + (WIN_W - 400) / 2 + $1)) by=$((WIN_Y + MENU_H + (WIN_H - 400) / 2 + $2))
     echo "$bx $by"
 }
 measure_menu_height() {
     # The first row below the window's top whose colour is the client's white.
     for dy in $(seq 10 40); do
-        [ "$(pixel $((WIN_X + WIDTH - 5)) $((WIN_Y + dy)))" = "255,255,255" ] && { MENU_H=$dy; return; }
+        [ "$(pixel $((WIN_X + WIN_W - 5)) $((WIN_Y + dy)))" = "255,255,255" ] && { MENU_H=$dy; return; }
     done
     MENU_H=22
 }

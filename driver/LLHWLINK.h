@@ -1,0 +1,36 @@
+// The card maker's driver library, loaded at run time by its bare file name.
+// Every entry point is resolved by name; the program itself only ever calls
+// GetNumCards. The library stays loaded until the program ends.
+#pragma once
+
+#include <cstdint>
+
+namespace LLHWLINK {
+
+// The file name the dynamic loader looks for, through its own search order
+// (which never includes the current directory).
+inline constexpr const char* kLibraryName = "HWLINK.dll";
+
+// The 33 entry points, in the order they are resolved.
+inline constexpr int kEntryPointCount = 33;
+extern const char* const kEntryPoints[kEntryPointCount];
+
+// Number of the maker's cards in the computer; 0 or less means none.
+using TGetNumCards = int32_t (*)();
+extern TGetNumCards GetNumCards;
+
+// What each name resolved to, in the order of kEntryPoints; null when the
+// library lacks it. GetNumCards is entry 0.
+extern void* EntryPoints[kEntryPointCount];
+
+// True once the library is loaded and all 33 names resolved.
+extern bool DriverLoaded;
+
+// Loads the library and resolves every name. Does nothing once DriverLoaded;
+// after a failed load a later call tries again.
+void LoadDriverLibrary();
+
+// Forgets what was resolved (the library itself stays loaded); for tests.
+void ResetForTests();
+
+}  // namespace LLHWLINK
