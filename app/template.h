@@ -5,11 +5,19 @@
 
 #include "Form.h"
 
+#include <QPointer>
+#include <array>
+
 class TBoardHighlight;
 class TBoardImage;
+class TComboBox;
+class TEdit;
+class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TRadioPanel;
+class TThreeJumper;
+class TTwoJumper;
 
 class TMainForm : public TForm {
     Q_OBJECT
@@ -18,6 +26,24 @@ public:
 
     TBoardImage* BoardImage1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+
+    // Card settings controls, bound by name from the layout.
+    TEdit* BaseEdit = nullptr;
+    TLabel* BaseLabelFeedback = nullptr;
+    std::array<TTwoJumper*, 5> BaseJumpers{};  // address bits A5..A9
+    TComboBox* IRQBox = nullptr;
+    TThreeJumper* DACSpanAJumper = nullptr;
+    TThreeJumper* DACPolarAJumper = nullptr;
+    TComboBox* DACSpanABox = nullptr;
+    TComboBox* DACPolarABox = nullptr;
+    TLabel* RangeALabel = nullptr;
+    TThreeJumper* DACSpanBJumper = nullptr;
+    TThreeJumper* DACPolarBJumper = nullptr;
+    TComboBox* DACSpanBBox = nullptr;
+    TComboBox* DACPolarBBox = nullptr;
+    TLabel* RangeBLabel = nullptr;
+    TThreeJumper* PowerSelJumper = nullptr;
+    TComboBox* PowerSelCombo = nullptr;
 
     void FormCreate(TObject* Sender);
     void Exit2Click(TObject* Sender);
@@ -60,6 +86,12 @@ private:
     void RegisterHandlers();
     void BindFields();
 };
+
+// The interrupt jumpers by list index: entry k (1..10) is the jumper that
+// closes for IRQBox item k, and carries k as its Tag. Entry 0 stays empty.
+// Filled whenever the interrupt panel takes the focus; an entry empties
+// itself when its jumper is freed.
+extern std::array<QPointer<TTwoJumper>, 11> IRQJumpers;
 
 // The stored layout of the main window, compiled in.
 QByteArray MainFormLayout();
