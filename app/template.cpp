@@ -2,6 +2,9 @@
 
 #include "Application.h"
 #include "BoardImage.h"
+#include "HelpForm.h"
+#include "SetupSupporter.h"
+#include "TechForm.h"
 #include "ComboBox.h"
 #include "Edit.h"
 #include "HexAddress.h"
@@ -59,6 +62,7 @@ void TMainForm::BindFields()
 {
     BoardImage1 = Field<TBoardImage>("BoardImage1");
     MainMenu1 = Field<TMainMenu>("MainMenu1");
+    SetSup = Field<TSetupSupporter>("SetSup");
 
     BaseEdit = Field<TEdit>("BaseEdit");
     BaseLabelFeedback = Field<TLabel>("BaseLabelFeedback");
@@ -83,13 +87,24 @@ void TMainForm::BindFields()
 void TMainForm::FormCreate(TObject*)
 {
     BindFields();
+    // The title and the help windows are built once the window is up.
+    Application->OnIdle = [this](TObject* sender, bool& done) { SetSup->AppIdle(sender, done); };
 }
 
 void TMainForm::Exit2Click(TObject*) { Close(); }
 
-void TMainForm::Howtousethisprogram1Click(TObject*) {}
+void TMainForm::Howtousethisprogram1Click(TObject*)
+{
+    // Before the support component's build there is no window to show yet.
+    if (THelpForm* help = SetSup->HelpForm(); help && !help->isVisible())
+        help->ShowWindow();
+}
 
-void TMainForm::TechnicalSupport1Click(TObject*) {}
+void TMainForm::TechnicalSupport1Click(TObject*)
+{
+    if (TTechForm* tech = SetSup->TechForm(); tech && !tech->isVisible())
+        tech->ShowWindow();
+}
 
 // ---- Card settings ----------------------------------------------------------
 //

@@ -16,6 +16,7 @@ class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TRadioPanel;
+class TSetupSupporter;
 class TThreeJumper;
 class TTwoJumper;
 
@@ -26,6 +27,7 @@ public:
 
     TBoardImage* BoardImage1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+    TSetupSupporter* SetSup = nullptr;
 
     // Card settings controls, bound by name from the layout.
     TEdit* BaseEdit = nullptr;
