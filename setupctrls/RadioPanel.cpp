@@ -44,19 +44,11 @@ void TRadioPanel::SelectJumper(TTwoJumper* jumper)
 
 bool TRadioPanel::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
 {
-    if (event == QLatin1String("OnRadioChange")) {
-        OnRadioChange = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnActivate")) {
-        OnActivate = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnDeactivate")) {
-        OnDeactivate = FindNotify(handlers, handler);
-        return true;
-    }
-    return TCustomPanel::BindEvent(event, handlers, handler);
+    return BindNotifyEvent(event,
+                           {{"OnRadioChange", &OnRadioChange}, {"OnActivate", &OnActivate},
+                            {"OnDeactivate", &OnDeactivate}},
+                           handlers, handler) ||
+           TCustomPanel::BindEvent(event, handlers, handler);
 }
 
 bool TRadioPanel::DeclaredDefault(const String& property, QVariant& value) const

@@ -112,3 +112,14 @@ TKeyPressEvent FindKeyPress(const THandlerTable& table, const String& handler)
         throw Exception(QStringLiteral("unknown key handler %1").arg(handler));
     return it->second;
 }
+
+bool BindNotifyEvent(const String& event, std::initializer_list<std::pair<const char*, TNotifyEvent*>> bindings,
+                     const THandlerTable& handlers, const String& handler)
+{
+    for (const auto& [name, slot] : bindings)
+        if (event == QLatin1String(name)) {
+            *slot = FindNotify(handlers, handler);
+            return true;
+        }
+    return false;
+}

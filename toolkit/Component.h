@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <initializer_list>
 #include <map>
 #include <typeinfo>
 #include <vector>
@@ -100,6 +101,11 @@ struct THandlerTable {
     std::map<String, TKeyPressEvent> KeyPress;
     std::map<String, TCloseEvent> Close;
 };
+
+// Binds the named handler to whichever slot the event names; false when the
+// event is none of them.
+bool BindNotifyEvent(const String& event, std::initializer_list<std::pair<const char*, TNotifyEvent*>> bindings,
+                     const THandlerTable& handlers, const String& handler);
 
 // Finds a notify handler or throws naming what is missing.
 TNotifyEvent FindNotify(const THandlerTable& table, const String& handler);

@@ -311,15 +311,7 @@ void TControl::DblClick()
 
 bool TControl::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
 {
-    if (event == QLatin1String("OnClick")) {
-        OnClick = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnDblClick")) {
-        OnDblClick = FindNotify(handlers, handler);
-        return true;
-    }
-    return false;
+    return BindNotifyEvent(event, {{"OnClick", &OnClick}, {"OnDblClick", &OnDblClick}}, handlers, handler);
 }
 
 void TControl::paintEvent(QPaintEvent*)

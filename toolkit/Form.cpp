@@ -406,19 +406,10 @@ void TForm::SetReference(const String& property, TComponent* target)
 
 bool TForm::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
 {
-    if (event == QLatin1String("OnCreate")) {
-        OnCreate = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnActivate")) {
-        OnActivate = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnDeactivate")) {
-        OnDeactivate = FindNotify(handlers, handler);
-        return true;
-    }
-    return TWinControl::BindEvent(event, handlers, handler);
+    return BindNotifyEvent(event,
+                           {{"OnCreate", &OnCreate}, {"OnActivate", &OnActivate}, {"OnDeactivate", &OnDeactivate}},
+                           handlers, handler) ||
+           TWinControl::BindEvent(event, handlers, handler);
 }
 
 void TForm::InsertChild(TComponent* child)

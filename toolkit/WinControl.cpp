@@ -148,15 +148,8 @@ void TWinControl::InsertChild(TComponent* child)
 
 bool TWinControl::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
 {
-    if (event == QLatin1String("OnEnter")) {
-        OnEnter = FindNotify(handlers, handler);
-        return true;
-    }
-    if (event == QLatin1String("OnExit")) {
-        OnExit = FindNotify(handlers, handler);
-        return true;
-    }
-    return TControl::BindEvent(event, handlers, handler);
+    return BindNotifyEvent(event, {{"OnEnter", &OnEnter}, {"OnExit", &OnExit}}, handlers, handler) ||
+           TControl::BindEvent(event, handlers, handler);
 }
 
 void TWinControl::AlignControls()
