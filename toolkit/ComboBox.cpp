@@ -1,4 +1,5 @@
 #include "ComboBox.h"
+#include "WidgetStyle.h"
 
 #include "Colors.h"
 
@@ -112,9 +113,7 @@ void TComboBox::Changed()
 
 void TComboBox::ColorChanged()
 {
-    QPalette pal = combo_->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    combo_->setPalette(pal);
+    SetBaseColor(combo_, Color());
     Invalidate();
 }
 

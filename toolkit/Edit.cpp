@@ -1,4 +1,5 @@
 #include "Edit.h"
+#include "WidgetStyle.h"
 
 #include "Codepage.h"
 #include "Colors.h"
@@ -48,9 +49,7 @@ void TEdit::InnerTextChanged(const QString& text)
 
 void TEdit::ColorChanged()
 {
-    QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    edit_->setPalette(pal);
+    SetBaseColor(edit_, Color());
     Invalidate();
 }
 

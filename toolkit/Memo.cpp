@@ -1,4 +1,5 @@
 #include "Memo.h"
+#include "WidgetStyle.h"
 
 #include "Colors.h"
 
@@ -50,9 +51,7 @@ void TMemo::SetReadOnly(bool v)
 void TMemo::SetScrollBars(Tk::TScrollStyle s)
 {
     scrollBars_ = s;
-    bool v = s == ssVertical || s == ssBoth, h = s == ssHorizontal || s == ssBoth;
-    edit_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ApplyScrollBars(edit_, s);
 }
 
 void TMemo::SetWordWrap(bool v)
@@ -63,8 +62,6 @@ void TMemo::SetWordWrap(bool v)
 
 void TMemo::ColorChanged()
 {
-    QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    edit_->setPalette(pal);
+    SetBaseColor(edit_, Color());
     Invalidate();
 }

@@ -1,4 +1,5 @@
 #include "RichEdit.h"
+#include "WidgetStyle.h"
 
 #include "Colors.h"
 #include "RtfReader.h"
@@ -35,9 +36,7 @@ void TRichEdit::SetReadOnly(bool v)
 void TRichEdit::SetScrollBars(Tk::TScrollStyle s)
 {
     scrollBars_ = s;
-    const bool v = s == ssVertical || s == ssBoth, h = s == ssHorizontal || s == ssBoth;
-    edit_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ApplyScrollBars(edit_, s);
 }
 
 void TRichEdit::SetWordWrap(bool v)
@@ -48,8 +47,6 @@ void TRichEdit::SetWordWrap(bool v)
 
 void TRichEdit::ColorChanged()
 {
-    QPalette pal = edit_->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    edit_->setPalette(pal);
+    SetBaseColor(edit_, Color());
     Invalidate();
 }
