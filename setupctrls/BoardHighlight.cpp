@@ -28,39 +28,59 @@ Shade ShadeOf(THighlightType t)
 bool IsIdentStart(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_'); }
 bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
+// Rounds a channel sum to the nearest integer, halves to the even one.
+// Adding and taking away 1.5 * 2^52 leaves no fraction bits, so the sum is
+// rounded by the FPU's own round-to-nearest-even: no library call and no
+// branch, which matters as this runs for every pixel of every circle.
+uint8_t RoundChannel(double v)
+{
+    constexpr double kShift = 6755399441055744.0;
+    double r = (v + kShift) - kShift;
+    return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
+}
+
 uint8_t Blend(uint8_t base, uint8_t color, float a, float b)
 {
-    double v = static_cast<double>(base) * static_cast<double>(b) + static_cast<double>(color) * static_cast<double>(a);
-    return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
+    return RoundChannel(static_cast<double>(base) * static_cast<double>(b) +
+                        static_cast<double>(color) * static_cast<double>(a));
 }
 }  // namespace
 
-void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
+namespace {
+// The blend weight of every pixel of a W by H circle, -1 outside the ellipse.
+// It depends only on the size, so the three looks share one map.
+std::vector<float> RingWeights(int W, int H)
 {
-    const int W = image.Width(), H = image.Height();
-    // A circle narrower or lower than two pixels has no inside to shade.
-    if (W < 2 || H < 2)
-        return;
-    const uint8_t cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
+    std::vector<float> weights(static_cast<size_t>(W) * H, -1.0f);
     const float kx = 2.0f / static_cast<float>(W - 1);
     const float ky = 2.0f / static_cast<float>(H - 1);
     for (int y = 0; y < H; ++y) {
-        uint8_t* line = image.ScanLine(y);  // B, G, R, unused
         const float v = static_cast<float>(y) * ky - 1.0f;
         for (int x = 0; x < W; ++x) {
             const float u = static_cast<float>(x) * kx - 1.0f;
             const float d = u * u + v * v;
             if (d >= 1.0f)
                 continue;
+            weights[static_cast<size_t>(y) * W + x] =
+                d < 0.5929f ? 0.16f : 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
+        }
+    }
+    return weights;
+}
+
+void ShadeWithWeights(TBitmap& image, const std::vector<float>& weights, TColor color, float strength, bool glow)
+{
+    const int W = image.Width(), H = image.Height();
+    const uint8_t cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
+    for (int y = 0; y < H; ++y) {
+        uint8_t* line = image.ScanLine(y);  // B, G, R, unused
+        const float* row = weights.data() + static_cast<size_t>(y) * W;
+        for (int x = 0; x < W; ++x) {
+            float w = row[x];
+            if (w < 0.0f)
+                continue;
             uint8_t* px = line + 4 * x;
             uint8_t b0 = px[0], g0 = px[1], r0 = px[2];
-            float w;
-            if (d < 0.5929f) {
-                w = 0.16f;
-            } else {
-                const float root = std::sqrt(d);
-                w = 1.0f - 8.0f * std::fabs(root - 0.875f);
-            }
             if (glow) {
                 w = 2.0f * w;
                 if (w > 1.0f) {
@@ -75,6 +95,15 @@ void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
             px[2] = Blend(r0, cr, a, b);
         }
     }
+}
+}  // namespace
+
+void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
+{
+    // A circle narrower or lower than two pixels has no inside to shade.
+    if (image.Width() < 2 || image.Height() < 2)
+        return;
+    ShadeWithWeights(image, RingWeights(image.Width(), image.Height()), color, strength, glow);
 }
 
 String StripAmpersands(const String& text)
@@ -206,41 +235,42 @@ void TBoardHighlight::Notification(TComponent* removed)
 void TBoardHighlight::BuildShades()
 {
     const int w = Width(), h = Height();
-    for (TBitmap* img : {&normalImage_, &glowImage_, &mediumImage_})
-        img->SetSize(w, h);
     // What the board shows beneath the circle: the photograph's pixels, or the
     // board's colour where the photograph does not reach.
     TBitmap under(w, h);
-    TColor background = Parent() ? Parent()->Color() : clBtnFace;
-    under.Canvas().Brush.Color = background;
+    under.Canvas().Brush.Color = Parent() ? Parent()->Color() : clBtnFace;
     under.Canvas().FillRect({0, 0, w, h});
     if (TBoardImage* board = dynamic_cast<TBoardImage*>(Parent())) {
         if (TGraphic* g = board->Picture().Graphic(); g && !g->Empty()) {
-            TRect pr = board->PictureRect();
+            const TRect pr = board->PictureRect();
             const QImage& src = g->Image();
+            // The photograph's column for each column of the circle, -1 off it.
+            std::vector<int> column(static_cast<size_t>(w), -1);
+            for (int x = 0; x < w; ++x)
+                if (int bx = Left() + x; bx >= pr.Left && bx < pr.Right)
+                    column[x] = static_cast<int>((static_cast<int64_t>(bx - pr.Left) * src.width()) / pr.Width());
             for (int y = 0; y < h; ++y) {
-                auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
-                int by = Top() + y;
+                const int by = Top() + y;
                 if (by < pr.Top || by >= pr.Bottom)
                     continue;
-                int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * src.height()) / pr.Height());
+                const int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * src.height()) / pr.Height());
+                auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
                 auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
-                for (int x = 0; x < w; ++x) {
-                    int bx = Left() + x;
-                    if (bx < pr.Left || bx >= pr.Right)
-                        continue;
-                    int sx = static_cast<int>((static_cast<int64_t>(bx - pr.Left) * src.width()) / pr.Width());
-                    out[x] = in[sx] | 0xFF000000u;
-                }
+                for (int x = 0; x < w; ++x)
+                    if (column[x] >= 0)
+                        out[x] = in[column[x]] | 0xFF000000u;
             }
         }
     }
     normalImage_ = under;
     glowImage_ = under;
     mediumImage_ = under;
-    ShadeEllipse(normalImage_, shadeColor_, normalStrength_, false);
-    ShadeEllipse(glowImage_, shadeColor_, glowStrength_, true);
-    ShadeEllipse(mediumImage_, shadeColor_, mediumStrength_, false);
+    if (w < 2 || h < 2)
+        return;  // too thin to have an inside to shade
+    const std::vector<float> weights = RingWeights(w, h);
+    ShadeWithWeights(normalImage_, weights, shadeColor_, normalStrength_, false);
+    ShadeWithWeights(glowImage_, weights, shadeColor_, glowStrength_, true);
+    ShadeWithWeights(mediumImage_, weights, shadeColor_, mediumStrength_, false);
 }
 
 void TBoardHighlight::Prepare()

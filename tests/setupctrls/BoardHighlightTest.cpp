@@ -62,6 +62,10 @@ TEST_F(BoardHighlightTest, ShadeEllipseBlendsTheRingAndTheInside)
         EXPECT_EQ(normal.Pixel(p.X, p.Y), photo);
         EXPECT_EQ(glow.Pixel(p.X, p.Y), photo);
     }
+    // Halves go to the even neighbour: blue 5 mixed half with yellow's 0 is 2.
+    TBitmap odd = Filled(65, 65, 0x00050301);
+    ShadeEllipse(odd, clYellow, 0.5f, false);
+    EXPECT_EQ((odd.Pixel(4, 32) >> 16) & 0xFF, 2);
     TBitmap thin = Filled(1, 30, photo);  // too thin to have an inside
     ShadeEllipse(thin, clYellow, 0.5f, false);
     EXPECT_EQ(thin.Pixel(0, 10), photo);
