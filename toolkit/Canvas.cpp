@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Pixel (x, y) belongs to an ellipse when its centre lies inside it.
@@ -40,7 +41,9 @@ void TCanvas::Span(int x0, int x1, int y, TColor color)
 }
 
 // Fills the shape with the brush and outlines it with the pen: the outline is
-// every pixel of the shape that has a 4-neighbour outside it.
+// every pixel of the shape that has a 4-neighbour outside it. Membership is
+// worked out once per pixel (with a one-pixel margin for the neighbours) and
+// colours once per shape, since jumpers repaint whole pictures this way.
 template <typename Inside>
 void TCanvas::FillShape(int left, int top, int right, int bottom, Inside inside)
 {
@@ -48,39 +51,41 @@ void TCanvas::FillShape(int left, int top, int right, int bottom, Inside inside)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
-    bool pen = Pen.Style != psClear;
-    bool brush = Brush.Style != bsClear;
-    for (int y = top; y < bottom; ++y) {
+    const bool pen = Pen.Style != psClear;
+    const bool brush = Brush.Style != bsClear;
+    const int w = right - left, h = bottom - top;
+    if (w <= 0 || h <= 0 || (!pen && !brush))
+        return;
+    const int stride = w + 2;
+    std::vector<uint8_t> mask(static_cast<size_t>(stride) * (h + 2), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            mask[static_cast<size_t>(y + 1) * stride + x + 1] = inside(left + x, top + y) ? 1 : 0;
+    const TColor penColor = ColorToRGB(Pen.Color), brushColor = ColorToRGB(Brush.Color);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = mask.data() + static_cast<size_t>(y + 1) * stride + 1;
         int runStart = -1;
         TColor runColor = 0;
-        auto flush = [&](int end) {
-            if (runStart >= 0)
-                Span(runStart, end, y, runColor);
-            runStart = -1;
-        };
-        for (int x = left; x < right; ++x) {
-            bool in = inside(x, y);
+        for (int x = 0; x <= w; ++x) {
             bool draw = false;
             TColor color = 0;
-            if (in) {
-                bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            if (x < w && row[x]) {
+                const bool edge = !row[x - 1] || !row[x + 1] || !row[x - stride] || !row[x + stride];
                 if (edge && pen) {
                     draw = true;
-                    color = Pen.Color;
+                    color = penColor;
                 } else if (brush) {
                     draw = true;
-                    color = Brush.Color;
+                    color = brushColor;
                 }
             }
             if (draw && runStart >= 0 && color == runColor)
                 continue;
-            flush(x);
-            if (draw) {
-                runStart = x;
-                runColor = color;
-            }
+            if (runStart >= 0)
+                Span(left + runStart, left + x, top + y, runColor);
+            runStart = draw ? x : -1;
+            runColor = color;
         }
-        flush(right);
     }
 }
 
