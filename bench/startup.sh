@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up figures: the time from process start until the main window is
-# mapped, and peak memory, for the program and for the bare Qt baseline,
+# visible (polled every few milliseconds), and peak memory, for the program and for the bare Qt baseline,
 # interleaved, each on its own Xvfb display. Usage: bench/startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
 BUILD=$1
@@ -11,18 +11,24 @@ trap 'kill $XVFB 2>/dev/null' EXIT
 sleep 1
 export DISPLAY=":$(cat /tmp/vx-startup-display)"
 
+# Polls for the window every few milliseconds (xdotool's own --sync waits
+# half a second between looks, too coarse for this).
+wait_visible() {
+    until xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do sleep 0.005; done
+}
+
 measure() {  # measure TITLE COMMAND: prints "ms peak-KiB"
     local title=$1; shift
     local start end
     start=$(date +%s%N)
     /usr/bin/time -f "%M" -o /tmp/vx-startup-mem "$@" >/dev/null 2>&1 &
-    local pid=$!
-    xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
+    local timer=$!
+    wait_visible "$title"
     end=$(date +%s%N)
-    sleep 1.5  # let it settle (idle build, help window) before reading memory
-    pkill -f "$(basename "$1")" || true
-    wait $pid 2>/dev/null || true
-    echo "$(((end - start) / 1000000)) $(cat /tmp/vx-startup-mem | tail -1)"
+    sleep 1.5  # let it settle (idle build, help window) before the peak is read
+    pkill -P "$timer" || true   # the program, not GNU time reporting on it
+    wait "$timer" 2>/dev/null || true
+    echo "$(((end - start) / 1000000)) $(grep -E '^[0-9]+$' /tmp/vx-startup-mem | tail -1)"
 }
 
 echo "run program_ms program_peak_kib baseline_ms baseline_peak_kib"
