@@ -8,6 +8,11 @@ QFont TFont::ToQFont() const
     f.setPixelSize(std::max(1, Height < 0 ? -Height : Height));
     f.setBold(Bold);
     f.setItalic(Italic);
+    // The layouts were drawn with a narrow bitmap face; the scalable faces
+    // that stand in for it run some 5 % wider, enough to push the longest
+    // texts out of their boxes. Narrow them to the original's measure.
+    if (Name == QLatin1String("MS Sans Serif"))
+        f.setStretch(94);
     return f;
 }
 
