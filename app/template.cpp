@@ -87,8 +87,29 @@ void TMainForm::BindFields()
 void TMainForm::FormCreate(TObject*)
 {
     BindFields();
+    NameJumpersForScreenReaders();
     // The title and the help windows are built once the window is up.
     Application->OnIdle = [this](TObject* sender, bool& done) { SetSup->AppIdle(sender, done); };
+}
+
+// A jumper drawing is a picture; screen readers get the name printed beside
+// it on the card (its state they read from the drawing itself).
+void TMainForm::NameJumpersForScreenReaders()
+{
+    static const struct {
+        const char* jumper;
+        const char* name;
+    } names[] = {
+        {"BaseJumper5", "A5"},        {"BaseJumper6", "A6"},        {"BaseJumper7", "A7"},
+        {"BaseJumper8", "A8"},        {"BaseJumper9", "A9"},        {"IRQ0", "IRQ 3"},
+        {"IRQ1", "IRQ 4"},            {"IRQ2", "IRQ 5"},            {"IRQ3", "IRQ 6"},
+        {"IRQ4", "IRQ 7"},            {"IRQ5", "IRQ 10"},           {"IRQ6", "IRQ 11"},
+        {"IRQ7", "IRQ 12"},           {"IRQ8", "IRQ 14"},           {"IRQ9", "IRQ 15"},
+        {"DACSpanAJumper", "span"},   {"DACPolarAJumper", "polarity"}, {"DACSpanBJumper", "span"},
+        {"DACPolarBJumper", "polarity"}, {"PowerSelJumper", "JP32"},
+    };
+    for (const auto& n : names)
+        Field<TControl>(n.jumper)->setAccessibleName(QString::fromLatin1(n.name));
 }
 
 void TMainForm::Exit2Click(TObject*) { Close(); }

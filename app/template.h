@@ -86,6 +86,7 @@ public:
 
 private:
     void RegisterHandlers();
+    void NameJumpersForScreenReaders();
     void BindFields();
 };
 

@@ -150,6 +150,9 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
     normalStrength_ = s.normal;
     glowStrength_ = s.glow;
     mediumStrength_ = s.medium;
+    setAccessibleDescription(t == htOptions       ? QStringLiteral("information circle")
+                             : t == htCalibration ? QStringLiteral("calibration circle")
+                                                  : QStringLiteral("jumper settings circle"));
     Invalidate();
 }
 
@@ -160,6 +163,7 @@ void TBoardHighlight::SetTitle(const String& t)
     title_ = t;
     popupCaption_ = StripAmpersands(t);
     identName_ = MakeIdentName(t);
+    setAccessibleName(popupCaption_);
 }
 
 bool TBoardHighlight::IsLinkedWith(const TBoardHighlight* other) const

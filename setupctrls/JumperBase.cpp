@@ -138,3 +138,9 @@ void TJumperBase::Paint()
     RenderPicture();
     Canvas()->Draw(0, 0, outputBitmap_);
 }
+
+void TJumperBase::StateChanged()
+{
+    setAccessibleDescription(StateText());
+    Invalidate();
+}

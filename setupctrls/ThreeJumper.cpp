@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-TThreeJumper::TThreeJumper(TComponent* owner) : TJumperBase(owner) { SetBounds(Left(), Top(), 43, 18); }
+TThreeJumper::TThreeJumper(TComponent* owner) : TJumperBase(owner)
+{
+    SetBounds(Left(), Top(), 43, 18);
+    setAccessibleDescription(StateText());
+}
+
+QString TThreeJumper::StateText() const
+{
+    switch (state_) {
+    case jsLeft: return QStringLiteral("left pair");
+    case jsRight: return QStringLiteral("right pair");
+    case jsOpen:
+    default: return QStringLiteral("no shunt");
+    }
+}
 
 void TThreeJumper::SetJumperState(Setup::TJumperState s)
 {
@@ -12,7 +26,7 @@ void TThreeJumper::SetJumperState(Setup::TJumperState s)
     if (s == jsOpen && !allowOpen_)
         return;
     state_ = s;
-    Invalidate();
+    StateChanged();
 }
 
 void TThreeJumper::SetAllowOpen(bool v)

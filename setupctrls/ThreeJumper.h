@@ -28,6 +28,7 @@ public:
 
 protected:
     void DrawJumper(TCanvas& c, int w, int h) override;
+    QString StateText() const override;
 
 private:
     Setup::TJumperState state_ = jsOpen;

@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-TTwoJumper::TTwoJumper(TComponent* owner) : TJumperBase(owner) { SetBounds(Left(), Top(), 34, 18); }
+TTwoJumper::TTwoJumper(TComponent* owner) : TJumperBase(owner)
+{
+    SetBounds(Left(), Top(), 34, 18);
+    setAccessibleDescription(StateText());
+}
+
+QString TTwoJumper::StateText() const { return closed_ ? QStringLiteral("closed") : QStringLiteral("open"); }
 
 void TTwoJumper::SetClosed(bool v)
 {
     if (v == closed_)
         return;
     closed_ = v;
-    Invalidate();
+    StateChanged();
 }
 
 void TTwoJumper::Click()

@@ -20,6 +20,7 @@ public:
 
 protected:
     void DrawJumper(TCanvas& c, int w, int h) override;
+    QString StateText() const override;
 
 private:
     bool closed_ = false;
