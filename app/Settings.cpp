@@ -5,6 +5,8 @@
 #include "Seams.h"
 #include "template.h"
 
+#include <QIcon>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
     }
     TApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VX-4800 Settings"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     std::unique_ptr<TMainForm> form;
     try {
