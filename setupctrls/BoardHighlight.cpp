@@ -28,22 +28,6 @@ Shade ShadeOf(THighlightType t)
 bool IsIdentStart(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_'); }
 bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-// Rounds a channel sum to the nearest integer, halves to the even one.
-// Adding and taking away 1.5 * 2^52 leaves no fraction bits, so the sum is
-// rounded by the FPU's own round-to-nearest-even: no library call and no
-// branch, which matters as this runs for every pixel of every circle.
-uint8_t RoundChannel(double v)
-{
-    constexpr double kShift = 6755399441055744.0;
-    double r = (v + kShift) - kShift;
-    return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
-}
-
-uint8_t Blend(uint8_t base, uint8_t color, float a, float b)
-{
-    return RoundChannel(static_cast<double>(base) * static_cast<double>(b) +
-                        static_cast<double>(color) * static_cast<double>(a));
-}
 }  // namespace
 
 namespace {
@@ -68,10 +52,17 @@ std::vector<float> RingWeights(int W, int H)
     return weights;
 }
 
+// Four channel lanes (blue, green, red, unused) in double precision; on the
+// base instruction set the compiler runs them as two two-lane operations.
+typedef double Lanes __attribute__((vector_size(32)));
+
 void ShadeWithWeights(TBitmap& image, const std::vector<float>& weights, TColor color, float strength, bool glow)
 {
     const int W = image.Width(), H = image.Height();
-    const uint8_t cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
+    const Lanes tint = {static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
+                        static_cast<double>(color & 0xFF), 0.0};
+    // Adding and taking away 1.5 * 2^52 rounds each lane half to even.
+    const Lanes shift = {6755399441055744.0, 6755399441055744.0, 6755399441055744.0, 6755399441055744.0};
     for (int y = 0; y < H; ++y) {
         uint8_t* line = image.ScanLine(y);  // B, G, R, unused
         const float* row = weights.data() + static_cast<size_t>(y) * W;
@@ -80,19 +71,20 @@ void ShadeWithWeights(TBitmap& image, const std::vector<float>& weights, TColor 
             if (w < 0.0f)
                 continue;
             uint8_t* px = line + 4 * x;
-            uint8_t b0 = px[0], g0 = px[1], r0 = px[2];
+            Lanes base = {static_cast<double>(px[0]), static_cast<double>(px[1]), static_cast<double>(px[2]), 0.0};
             if (glow) {
                 w = 2.0f * w;
                 if (w > 1.0f) {
-                    b0 = g0 = r0 = 255;
+                    base = Lanes{255.0, 255.0, 255.0, 0.0};
                     w = 2.0f - w;
                 }
             }
             const float a = w * strength;
             const float b = 1.0f - a;
-            px[0] = Blend(b0, cb, a, b);
-            px[1] = Blend(g0, cg, a, b);
-            px[2] = Blend(r0, cr, a, b);
+            Lanes sum = base * static_cast<double>(b) + tint * static_cast<double>(a);
+            sum = (sum + shift) - shift;
+            for (int c = 0; c < 3; ++c)
+                px[c] = static_cast<uint8_t>(std::clamp(sum[c], 0.0, 255.0));
         }
     }
 }
