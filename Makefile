@@ -1,8 +1,11 @@
 # make run   installs what is missing, builds and starts the program
 # make test  the same set-up, then the whole test suite under ASan and UBSan
+# make fuzz  the libFuzzer targets (clang), FUZZ_SECONDS each
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test bench fuzz install clean
 
@@ -32,8 +35,14 @@ bench: deps
 	cmake --build build-bench -j$(JOBS)
 	QT_QPA_PLATFORM=offscreen build-bench/bench/vx_bench
 
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_C_COMPILER=clang -DVX_FUZZ=ON -DVX_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD)
