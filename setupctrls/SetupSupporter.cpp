@@ -1,12 +1,19 @@
 #include "SetupSupporter.h"
 
 #include "Application.h"
+#include "Button.h"
+#include "ComboBox.h"
 #include "HelpForm.h"
+#include "LLHWLINK.h"
 #include "Label.h"
+#include "MainMenu.h"
+#include "Memo.h"
+#include "PCIForm.h"
 #include "SupportTexts.h"
 #include "TechForm.h"
 #include "TickWindow.h"
 
+#include <QComboBox>
 #include <QPointer>
 
 namespace {
@@ -119,9 +126,147 @@ void TSetupSupporter::BuildSupport()
     UpdateTickTimer();
 }
 
-bool TSetupSupporter::BuildInstalledCards() { return true; }
+bool TSetupSupporter::BuildInstalledCards()
+{
+    auto* owner = dynamic_cast<TWinControl*>(Owner());
+    if (!owner)
+        throw Exception(QStringLiteral("The support component needs a window as its owner"));
+    // The component and the windows may be freed apart.
+    const QPointer<TSetupSupporter> self(this);
 
-void TSetupSupporter::CalibrationPass() {}
+    // The list comes back from the File menu once it is closed. A main window
+    // without a File menu just shows the list once.
+    if (auto* form = dynamic_cast<TForm*>(owner); form && form->Menu()) {
+        TMenuItem* top = form->Menu()->Items();
+        for (int i = 0, n = top->Count(); i < n; ++i) {
+            TMenuItem* file = top->Items(i);
+            if (file->Caption() != QLatin1String("&File"))
+                continue;
+            auto* entry = new TMenuItem(file);
+            entry->SetName(QStringLiteral("DisplayPCI"));
+            entry->SetCaption(QStringLiteral("Display ") + cardName_ + QStringLiteral(" Cards Installed"));
+            entry->OnClick = [self](TObject* sender) {
+                if (self)
+                    self->ShowPCIForm(sender);
+            };
+            file->Insert(0, entry);
+            break;
+        }
+    }
+
+    pciForm_ = new TPCIForm(owner);
+    pciForm_->Build(cardName_, [self](TObject* sender) {
+        if (self)
+            self->CloseButtonClick(sender);
+    });
+    TMemo* memo = pciForm_->PCIMemo;
+
+    LLHWLINK::LoadDriverLibrary();
+    // The count alone is enough for the list, even from a library that lacks
+    // some of the other entry points.
+    const int32_t count = LLHWLINK::GetNumCards ? LLHWLINK::GetNumCards() : 0;
+    bool found = false;
+    if (count > 0)
+        memo->Clear();
+    for (int32_t index = 0; index < count; ++index) {
+        const QString line = OnGetCardString(this, index);
+        if (!line.isEmpty()) {
+            memo->AddLine(line);
+            found = true;
+        }
+    }
+    if (!found)
+        memo->SetMemoText(QStringLiteral("No Card Found"));
+    return found;
+}
+
+void TSetupSupporter::ShowPCIForm(TObject*)
+{
+    if (pciForm_)
+        pciForm_->ShowWindow();
+}
+
+void TSetupSupporter::CalibrationPass()
+{
+    try {
+        RunCalibrationPass();
+    } catch (...) {
+        // Left running, a failing pass would fail again every tick, each
+        // report stacking another box while the timer fires under it.
+        SetCalibrating(false);
+        throw;
+    }
+}
+
+void TSetupSupporter::RunCalibrationPass()
+{
+    if (onBeginCalib_)
+        onBeginCalib_(this);
+
+    // Every message box below comes after the run has stopped, so no tick
+    // arrives while one is open.
+    if (!OnGetCalibString) {
+        SetCalibrating(false);
+        MessageBox(QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned."),
+                   QStringLiteral("OnGetCalibString Not Assigned"),
+                   MB_ICONWARNING | MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
+        RestoreButtons();
+        return;
+    }
+
+    for (const TCalibSet& set : calibSets_)
+        if (TControl* hide = set.HideControl())
+            hide->Hide();
+
+    // Any channel that answers clears it.
+    bool itsAllBad = true;
+    for (int channel = 0; channel < channels_; ++channel) {
+        const auto ch = static_cast<uint8_t>(channel);
+        const QString text = OnGetCalibString(this, ch, itsAllBad);
+        ShowChannel(ch, text);
+    }
+
+    if (itsAllBad) {
+        SetCalibrating(false);
+        const int answer = MessageBox(QStringLiteral("Total A/D failure. The card may not be installed, or it may be "
+                                                     "installed at a different base address."),
+                                      QStringLiteral("Total A/D failure"),
+                                      MB_ICONWARNING | MB_RETRYCANCEL | MB_DEFBUTTON2 | MB_TOPMOST | MB_SETFOREGROUND);
+        if (answer == IDRETRY)
+            SetCalibrating(true);  // the next pass comes a tick later
+        else
+            RestoreButtons();
+    }
+}
+
+void TSetupSupporter::ShowChannel(uint8_t Channel, const String& Text)
+{
+    const QString item = QStringLiteral("Channel %1\t").arg(int(Channel)) + Text;
+    for (const TCalibSet& set : calibSets_) {
+        TComboBox* box = set.ChannelBox();
+        if (!box)
+            continue;
+        if (Channel >= box->Combo()->count()) {
+            const String name = box->Name().isEmpty() ? String() : QStringLiteral(" ") + box->Name();
+            throw Exception(
+                QStringLiteral("The channel list%1 has no item for channel %2").arg(name).arg(int(Channel)));
+        }
+        // In place, so the box keeps its selection; when the item replaced
+        // is the one selected, the box shows its new text.
+        box->Combo()->setItemText(Channel, item);
+    }
+}
+
+void TSetupSupporter::RestoreButtons()
+{
+    if (changeButtons_)
+        for (const TCalibSet& set : calibSets_)
+            if (TButton* button = set.StartButton()) {
+                button->OnClick = OnStartButtonClick;
+                button->SetCaption(QStringLiteral("Start"));
+            }
+    SetCalibrating(false);
+}
 
 void TSetupSupporter::UpdateTickTimer()
 {

@@ -5,16 +5,18 @@
 // component serves every card's settings program.
 #pragma once
 
+#include "CalibSet.h"
 #include "Component.h"
 
 #include <QByteArray>
+#include <vector>
 
 class TForm;
 class THelpForm;
 class TLabel;
+class TPCIForm;
 class TTechForm;
 class TTickWindow;
-class TCalibSets;
 
 using TGetCardStringEvent = std::function<QString(TObject* Sender, int32_t CardIndex)>;
 using TGetCalibStringEvent = std::function<QString(TObject* Sender, uint8_t Channel, bool& ItsAllBad)>;
@@ -73,6 +75,22 @@ public:
     void AppIdle(TObject* Sender, bool& Done);
     // Hides the window holding the button clicked.
     void CloseButtonClick(TObject* Sender);
+    // The File menu's "Display ... Cards Installed": shows the list of
+    // installed cards, not modally.
+    void ShowPCIForm(TObject* Sender);
+
+    // The places a calibration run reports to, in the order they were added.
+    void AddCalibSet(const TCalibSet& set) { calibSets_.push_back(set); }
+    const std::vector<TCalibSet>& CalibSets() const { return calibSets_; }
+    // Begins a run: a pass every timer tick until it ends.
+    void StartCalibration() { SetCalibrating(true); }
+    // Writes a channel's result into every set's channel list, as item number
+    // Channel: "Channel <n>", a tab, then the text. A list without that item
+    // is an error.
+    void ShowChannel(uint8_t Channel, const String& Text);
+    // Ends the run; with ChangeButtons every start button becomes a Start
+    // button again, running OnStartButtonClick.
+    void RestoreButtons();
 
     bool Calibrating() const { return calibrating_; }
     void SetCalibrating(bool v);
@@ -82,21 +100,26 @@ public:
     TLabel* HeaderLabel() const { return headerLabel_; }
     THelpForm* HelpForm() const { return helpForm_; }
     TTechForm* TechForm() const { return techForm_; }
+    TPCIForm* PCIForm() const { return pciForm_; }
 
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
     void Notification(TComponent* removed) override;
 
 protected:
-    // Whether the card is installed. Until the list of installed cards
-    // exists, a program that can name cards assumes it is.
+    // Builds the list of installed cards (its window and the File menu's
+    // entry for it) from what the driver library reports, and tells whether
+    // any card answered.
     virtual bool BuildInstalledCards();
-    // One tick of calibration work; nothing yet.
+    // One tick of a calibration run: asks the program for every channel's
+    // result and shows it; a total failure asks whether to try again. An
+    // error inside a pass ends the run before it goes on to be reported.
     virtual void CalibrationPass();
 
 private:
     void BuildSupport();
     void UpdateTickTimer();
     void TimerTick();
+    void RunCalibrationPass();
 
     String companyName_;
     String cardNameA_;
@@ -114,8 +137,8 @@ private:
     bool calibrating_ = false;
     TTickWindow* tickWindow_ = nullptr;
     TLabel* headerLabel_ = nullptr;
-    TForm* pciForm_ = nullptr;  // the list of installed cards, once it exists
+    TPCIForm* pciForm_ = nullptr;  // the list of installed cards, once it exists
     THelpForm* helpForm_ = nullptr;
     TTechForm* techForm_ = nullptr;
-    TCalibSets* calibSets_ = nullptr;  // the calibration sets, once calibration exists
+    std::vector<TCalibSet> calibSets_;
 };
