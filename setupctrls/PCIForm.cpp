@@ -11,6 +11,7 @@ void TPCIForm::Build(const String& cardName, const TNotifyEvent& closeClick)
     SetName(QStringLiteral("PCIForm"));
     SetCaption(cardName + QStringLiteral(" Cards installed"));
     SetFormStyle(fsStayOnTop);
+    SetPosition(poDefaultPosOnly);
     Show();
 
     PCIMemo = new TMemo(this);

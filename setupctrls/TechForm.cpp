@@ -11,6 +11,7 @@ void TTechForm::Build(const String& text, const TNotifyEvent& closeClick)
     SetName(QStringLiteral("TechForm"));
     SetCaption(QStringLiteral("Technical Support"));
     SetFormStyle(fsStayOnTop);
+    SetPosition(poDefaultPosOnly);
 
     TechMemo = new TMemo(this);
     TechMemo->SetName(QStringLiteral("TechMemo"));

@@ -206,6 +206,8 @@ void TForm::SetVisible(bool v)
             // the form was given, its client size when that is how it was
             // sized, else its outer size.
             placing_ = !frameKnown_;
+            if (!frameKnown_ && position_ == poDefaultPosOnly)
+                setAttribute(Qt::WA_Moved, false);  // leave the first place to the window system
             const int cw = ClientWidth(), ch = ClientHeight();
             const bool keepClient = clientSized_;
             show();

@@ -79,7 +79,8 @@ Q_ENUM_NS(TFormBorderStyle)
 enum TFormStyle { fsNormal, fsStayOnTop };
 Q_ENUM_NS(TFormStyle)
 
-enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+// poDefaultPosOnly: the window system chooses where a window first appears.
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter, poDefaultPosOnly };
 Q_ENUM_NS(TPosition)
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
