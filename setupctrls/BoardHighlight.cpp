@@ -326,6 +326,12 @@ void TBoardHighlight::CMMouseLeave(int forwarded)
 void TBoardHighlight::Click()
 {
     TGraphicControl::Click();
+    // The pointer is on the circle. If the circle went dark while it rested
+    // there (its popup closed from the menu or the keyboard), light it and
+    // show the popup again first: pinning a hidden popup would check its menu
+    // entry for a window nobody sees.
+    if (!hot_)
+        CMMouseEnter(0);
     PinPopup();
 }
 

@@ -264,3 +264,17 @@ TEST_F(MainWindowTest, ClosingTheWindowWithPopupsOpenFreesEverythingOnce)
     form.reset();  // the sanitizers report any double free or leak of a popup or panel
     EXPECT_EQ(PopupCount(), 0);
 }
+
+TEST_F(MainWindowTest, AClickAfterTheMenuClosedThePopupShowsItAgain)
+{
+    // The pointer rests on the circle while the popup is closed from the menu.
+    TBoardHighlight* h = Circle("Range4Highlight");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    h->Click();
+    Entry(*form, "&Settings", "DAC Range")->Click();
+    EXPECT_TRUE(ShownPopups().isEmpty());
+    h->Click();
+    EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
+    EXPECT_TRUE(Entry(*form, "&Settings", "DAC Range")->Checked());
+    EXPECT_TRUE(h->Hot());
+}

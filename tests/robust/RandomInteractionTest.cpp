@@ -9,7 +9,6 @@
 //                     and then also holds the memory to its level after the
 //                     first thousand events)
 //   VX_RANDOM_TRACE   set: print the resident memory every 2000 events
-//   VX_RANDOM_ALL_CLICKS  set: click circles in the state of a known fault too
 //   VX_RANDOM_SHRINK_SECONDS  how long a failure may be cut down (default 300)
 //
 // The long run: ctest -C Long -R random_interaction_long, or the test binary
@@ -331,7 +330,6 @@ private:
     // that circle can be clicked; menu choices and typing by keyboard leave
     // the pointer where it is, everything else takes it elsewhere.
     int over_ = -1;
-    const bool allClicks_ = qEnvironmentVariableIsSet("VX_RANDOM_ALL_CLICKS");
 };
 
 std::string Session::Describe(const Event& e) const
@@ -405,16 +403,6 @@ void Session::Apply(const Event& e)
     case Kind::ClickCircle:
         if (over_ < 0)
             break;
-        // Known fault, left out unless VX_RANDOM_ALL_CLICKS is set: a click
-        // on a circle whose group's popup was closed from the menu, the
-        // pointer still resting on the circle, checks the group's menu entry
-        // and pins the popup without showing it (enter, click, the entry,
-        // click). Drop this guard once the circle shows or leaves the popup.
-        if (!allClicks_) {
-            TPopupForm* p = GroupPopup(Circle(over_));
-            if (p && !p->isVisible())
-                break;
-        }
         Circle(over_)->Click();
         break;
     case Kind::ClickJumper: {
