@@ -52,7 +52,9 @@ bool Decode(Decoder& d, const QByteArray& data)
     jpeg_start_decompress(&d.cinfo);
     const auto w = static_cast<int>(d.cinfo.output_width);
     const auto h = static_cast<int>(d.cinfo.output_height);
-    if (w <= 0 || h <= 0 || d.cinfo.output_components != 3 || static_cast<qint64>(w) * h > (1 << 26)) {
+    // A few bytes of header can claim any size; pictures here are small, so
+    // refuse anything past 16 million pixels rather than allocate for it.
+    if (w <= 0 || h <= 0 || d.cinfo.output_components != 3 || static_cast<qint64>(w) * h > (1 << 24)) {
         std::snprintf(d.err.message, sizeof d.err.message, "Unsupported JPEG image of %dx%d pixels", w, h);
         return false;
     }

@@ -9,7 +9,7 @@ packages=(
     libjpeg62-turbo-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils imagemagick time
+    xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
 )
 
