@@ -2,6 +2,7 @@
 
 #include "BoardImage.h"
 #include "Button.h"
+#include "EllipseShade.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
@@ -30,72 +31,14 @@ bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && 
 
 }  // namespace
 
-namespace {
-// The blend weight of every pixel of a W by H circle, -1 outside the ellipse.
-// It depends only on the size, so the three looks share one map.
-std::vector<float> RingWeights(int W, int H)
-{
-    std::vector<float> weights(static_cast<size_t>(W) * H, -1.0f);
-    const float kx = 2.0f / static_cast<float>(W - 1);
-    const float ky = 2.0f / static_cast<float>(H - 1);
-    for (int y = 0; y < H; ++y) {
-        const float v = static_cast<float>(y) * ky - 1.0f;
-        for (int x = 0; x < W; ++x) {
-            const float u = static_cast<float>(x) * kx - 1.0f;
-            const float d = u * u + v * v;
-            if (d >= 1.0f)
-                continue;
-            weights[static_cast<size_t>(y) * W + x] =
-                d < 0.5929f ? 0.16f : 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f);
-        }
-    }
-    return weights;
-}
-
-// Four channel lanes (blue, green, red, unused) in double precision; on the
-// base instruction set the compiler runs them as two two-lane operations.
-typedef double Lanes __attribute__((vector_size(32)));
-
-void ShadeWithWeights(TBitmap& image, const std::vector<float>& weights, TColor color, float strength, bool glow)
-{
-    const int W = image.Width(), H = image.Height();
-    const Lanes tint = {static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
-                        static_cast<double>(color & 0xFF), 0.0};
-    // Adding and taking away 1.5 * 2^52 rounds each lane half to even.
-    const Lanes shift = {6755399441055744.0, 6755399441055744.0, 6755399441055744.0, 6755399441055744.0};
-    for (int y = 0; y < H; ++y) {
-        uint8_t* line = image.ScanLine(y);  // B, G, R, unused
-        const float* row = weights.data() + static_cast<size_t>(y) * W;
-        for (int x = 0; x < W; ++x) {
-            float w = row[x];
-            if (w < 0.0f)
-                continue;
-            uint8_t* px = line + 4 * x;
-            Lanes base = {static_cast<double>(px[0]), static_cast<double>(px[1]), static_cast<double>(px[2]), 0.0};
-            if (glow) {
-                w = 2.0f * w;
-                if (w > 1.0f) {
-                    base = Lanes{255.0, 255.0, 255.0, 0.0};
-                    w = 2.0f - w;
-                }
-            }
-            const float a = w * strength;
-            const float b = 1.0f - a;
-            Lanes sum = base * static_cast<double>(b) + tint * static_cast<double>(a);
-            sum = (sum + shift) - shift;
-            for (int c = 0; c < 3; ++c)
-                px[c] = static_cast<uint8_t>(std::clamp(sum[c], 0.0, 255.0));
-        }
-    }
-}
-}  // namespace
 
 void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
 {
     // A circle narrower or lower than two pixels has no inside to shade.
     if (image.Width() < 2 || image.Height() < 2)
         return;
-    ShadeWithWeights(image, RingWeights(image.Width(), image.Height()), color, strength, glow);
+    const TLook look = {&image, strength, glow};
+    ShadeLooks(&look, 1, RingWeights(image.Width(), image.Height()), color);
 }
 
 String StripAmpersands(const String& text)
@@ -263,10 +206,11 @@ void TBoardHighlight::BuildShades()
     mediumImage_ = under;
     if (w < 2 || h < 2)
         return;  // too thin to have an inside to shade
-    const std::vector<float> weights = RingWeights(w, h);
-    ShadeWithWeights(normalImage_, weights, shadeColor_, normalStrength_, false);
-    ShadeWithWeights(glowImage_, weights, shadeColor_, glowStrength_, true);
-    ShadeWithWeights(mediumImage_, weights, shadeColor_, mediumStrength_, false);
+    const TRingWeights weights = RingWeights(w, h);
+    const TLook looks[] = {{&normalImage_, normalStrength_, false},
+                           {&glowImage_, glowStrength_, true},
+                           {&mediumImage_, mediumStrength_, false}};
+    ShadeLooks(looks, 3, weights, shadeColor_);
 }
 
 void TBoardHighlight::Prepare()

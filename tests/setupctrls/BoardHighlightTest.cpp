@@ -2,9 +2,12 @@
 // title, linking, and the shared-panel rule.
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "EllipseShade.h"
 #include "Form.h"
 #include "RadioPanel.h"
 #include "TestSupport.h"
+
+#include <random>
 
 namespace {
 TColor Mix(TColor a, TColor b, double wa)
@@ -69,6 +72,50 @@ TEST_F(BoardHighlightTest, ShadeEllipseBlendsTheRingAndTheInside)
     TBitmap thin = Filled(1, 30, photo);  // too thin to have an inside
     ShadeEllipse(thin, clYellow, 0.5f, false);
     EXPECT_EQ(thin.Pixel(0, 10), photo);
+}
+
+// The vector path must give the plain path's pixels exactly: every circle
+// size of the layout and awkward ones, odd strengths (above 1 the sums leave
+// 0..255 and are clamped), all colours, glow on and off, over random photos.
+TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
+{
+    std::mt19937 random(7);
+    const TPoint sizes[] = {{65, 25}, {57, 33}, {41, 113}, {49, 193}, {36, 57}, {57, 49}, {13, 21},
+                            {2, 2}, {3, 2}, {2, 9}, {5, 5}, {200, 3}, {1, 7}};
+    const float strengths[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.3f, 1.7f, 3.0f};
+    const TColor colors[] = {0x0000FFFF, 0x00FF0000, 0x000000FF, 0x00123456, 0x00FFFFFF, 0};
+    for (TPoint size : sizes) {
+        const TRingWeights weights = RingWeights(size.X, size.Y);
+        // The weights follow the single-precision steps one by one.
+        if (size.X >= 2 && size.Y >= 2) {
+            const float kx = 2.0f / static_cast<float>(size.X - 1), ky = 2.0f / static_cast<float>(size.Y - 1);
+            for (int y = 0; y < size.Y; ++y)
+                for (int x = 0; x < size.X; ++x) {
+                    const float u = static_cast<float>(x) * kx - 1.0f, v = static_cast<float>(y) * ky - 1.0f;
+                    const float uu = u * u, vv = v * v, d = uu + vv;
+                    const float root = std::sqrt(d), off = std::fabs(root - 0.875f), ring = 1.0f - 8.0f * off;
+                    const float expected = d >= 1.0f ? -1.0f : d < 0.5929f ? 0.16f : ring;
+                    ASSERT_EQ(weights.Weight[static_cast<size_t>(y) * size.X + x], expected) << x << "," << y;
+                    const bool inside = x >= weights.First[y] && x < weights.Last[y];
+                    ASSERT_EQ(inside, d < 1.0f) << x << "," << y;
+                }
+        }
+        TBitmap photo(size.X, size.Y);
+        for (int y = 0; y < size.Y; ++y)
+            for (int x = 0; x < size.X; ++x)
+                reinterpret_cast<uint32_t*>(photo.ScanLine(y))[x] = random() | 0xFF000000u;
+        for (float strength : strengths)
+            for (TColor color : colors) {
+                TBitmap fast[2] = {photo, photo}, plain[2] = {photo, photo};
+                const TLook fastLooks[] = {{&fast[0], strength, false}, {&fast[1], strength, true}};
+                const TLook plainLooks[] = {{&plain[0], strength, false}, {&plain[1], strength, true}};
+                ShadeLooks(fastLooks, 2, weights, color);
+                ShadeLooks(plainLooks, 2, weights, color, true);
+                for (int i = 0; i < 2; ++i)
+                    ASSERT_EQ(fast[i].Image(), plain[i].Image())
+                        << size.X << "x" << size.Y << " strength " << strength << " colour " << color << " glow " << i;
+            }
+    }
 }
 
 TEST_F(BoardHighlightTest, LooksAreTheBlendOfThePhotographUnderTheCircle)

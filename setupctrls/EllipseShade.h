@@ -1,0 +1,32 @@
+#pragma once
+// The tint of a highlight circle: a ring blended into the photograph under it.
+// Every step follows single-precision weights and double-precision sums, so
+// the result is the same bit for bit on every machine; the vector path and the
+// plain path agree exactly.
+#include "Canvas.h"
+
+#include <vector>
+
+// The blend weight of every pixel of a W by H circle, row by row, and -1
+// outside the ellipse. It depends only on the size, so the three looks of a
+// circle share one map. Each row also records where its inside begins and ends.
+struct TRingWeights {
+    int Width = 0, Height = 0;
+    std::vector<float> Weight;
+    std::vector<int> First, Last;  // per row: inside columns are [First, Last)
+};
+
+TRingWeights RingWeights(int width, int height);
+
+// One look of a circle: the image to shade and how strongly.
+struct TLook {
+    TBitmap* Image;
+    float Strength;
+    bool Glow;
+};
+
+// Shades several looks of one circle whose images hold the same pixels to
+// begin with: each pixel is read once and blended once per look. The weights
+// are made for the images' size. With plain set, no vector instructions are
+// used: the definition the fast path is checked against.
+void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color, bool plain = false);
