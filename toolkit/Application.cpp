@@ -67,6 +67,12 @@ void TApplication::HandleException(const std::exception& e) { ReportException(e)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Opaque controls that cover a window's whole client area (the
+    // photograph on a small screen) keep Qt from painting the client area
+    // itself, so any paint inside the window counts as the window's paint.
+    if (event->type() == QEvent::Paint && receiver->isWidgetType())
+        if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()))
+            form->NotePainted();
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -379,13 +379,19 @@ void TForm::resizeEvent(QResizeEvent*)
     Guarded([this] { LayoutClient(); });
 }
 
+void TForm::NotePainted()
+{
+    if (paintedOnce_)
+        return;
+    paintedOnce_ = true;
+    if (Application)
+        Application->FormPainted(this);
+}
+
 bool TForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == client_ && e->type() == QEvent::Paint && !paintedOnce_) {
-        paintedOnce_ = true;
-        if (Application)
-            Application->FormPainted(this);
-    }
+    if (o == client_ && e->type() == QEvent::Paint)
+        NotePainted();
     return TWinControl::eventFilter(o, e);
 }
 

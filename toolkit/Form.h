@@ -67,7 +67,10 @@ public:
     // Builds the form's components from a stored layout, then runs OnCreate.
     void LoadLayout(const QByteArray& json);
 
+    // True once any part of the window has been painted: the form's own
+    // client area or a control covering it.
     bool PaintedOnce() const { return paintedOnce_; }
+    void NotePainted();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;

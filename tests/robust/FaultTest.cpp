@@ -115,6 +115,27 @@ TEST_F(NoTimerTest, TheBuildReportsItAndTheHelpMenuStillShowsTheHelp)
     EXPECT_EQ(Seam().errors.size(), 1) << Seam().errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// On a small screen (a 1366x768 panel at scale 2 leaves 683x384) the
+// photograph covers the whole client area and Qt never paints the area
+// itself; the window still counts as painted and the help still comes up.
+class SmallWindowTest : public SeamTest {};
+
+TEST_F(SmallWindowTest, ThePhotographCoveringTheWindowCountsAsItsPaint)
+{
+    Seam().screen = {1280, 1024};
+    auto form = std::make_unique<TMainForm>(nullptr);
+    Application->SetMainForm(form.get());
+    form->SetWindowState(wsNormal);
+    form->SetBounds(0, 0, 300, 280);
+    form->ShowWindow();
+    for (int i = 0; i < 100 && !form->SetSup->HeaderLabel(); ++i)
+        RunLoop(10);
+    EXPECT_TRUE(form->PaintedOnce());
+    EXPECT_NE(form->SetSup->HeaderLabel(), nullptr) << "the support component was never built";
+    Application->OnIdle = nullptr;
+    Application->SetMainForm(nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Handlers that throw
 
