@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <random>
@@ -644,8 +645,8 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
                 ProcessEvents();
             if (qEnvironmentVariableIsSet("VX_RANDOM_TRACE") && i % 2000 == 1999) {
                 ProcessEvents();
-                std::printf("%zu events: VmRSS %ld KiB, field %lld characters\n", i + 1, VmRssKiB(),
-                            static_cast<long long>(s.FieldLength()));
+                std::printf("%zu events: VmRSS %ld KiB, heap in use %zu KiB, field %lld characters\n", i + 1,
+                            VmRssKiB(), mallinfo2().uordblks / 1024, static_cast<long long>(s.FieldLength()));
             }
             if (i + 1 == 1000) {
                 ProcessEvents();
