@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit)
 {
@@ -39,8 +40,44 @@ void TEdit::TextChanged()
         edit_->setText(Caption());
 }
 
+namespace {
+// The line edit keeps one undo step per character it inserts or removes and
+// forgets them only when code replaces the whole text, so long use of one
+// field (many long pastes) would grow that record without end. Past this many
+// characters it is dropped; a paste shorter than this can always be undone.
+constexpr qsizetype kUndoBound = 4096;
+}  // namespace
+
+void TEdit::BoundUndoRecord()
+{
+    boundQueued_ = false;
+    if (undoSteps_ <= kUndoBound || Destroying())
+        return;
+    undoSteps_ = 0;
+    const int cursor = edit_->cursorPosition();
+    const int start = edit_->selectionStart();
+    const int length = static_cast<int>(edit_->selectedText().size());
+    const QSignalBlocker quiet(edit_);
+    edit_->setText(edit_->text());  // same text; the record goes
+    if (start >= 0 && length > 0) {
+        if (cursor == start)
+            edit_->setSelection(start + length, -length);  // the cursor stays at the front
+        else
+            edit_->setSelection(start, length);
+    } else {
+        edit_->setCursorPosition(cursor);
+    }
+}
+
 void TEdit::InnerTextChanged(const QString& text)
 {
+    undoSteps_ += std::abs(text.size() - lastLength_) + 1;
+    lastLength_ = text.size();
+    if (undoSteps_ > kUndoBound && !boundQueued_) {
+        // Not from inside the line edit's own change: it is still at work.
+        boundQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { Guarded([this] { BoundUndoRecord(); }); }, Qt::QueuedConnection);
+    }
     if (text != Caption())
         SetCaption(text);
     if (OnChange && !Destroying())

@@ -43,7 +43,13 @@ private:
     // Runs the key hook on c; returns the character to insert, 0 for none.
     char32_t FilterChar(char32_t c);
 
+    // Drops the line edit's undo record once it has grown past its bound.
+    void BoundUndoRecord();
+
     QLineEdit* edit_;
     int maxLength_ = 0;
     bool readOnly_ = false;
+    qsizetype lastLength_ = 0;
+    qsizetype undoSteps_ = 0;  // characters inserted or removed since the record was last dropped
+    bool boundQueued_ = false;
 };

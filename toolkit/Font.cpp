@@ -13,6 +13,7 @@ QFont TFont::ToQFont() const
     // texts out of their boxes. Narrow them to the original's measure.
     if (Name == QLatin1String("MS Sans Serif"))
         f.setStretch(94);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

@@ -35,7 +35,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,7 +45,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <cstring>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -198,15 +202,53 @@ Event NextEvent(std::mt19937_64& r, int circles, int jumpers, int entries, int l
     return e;
 }
 
-long VmRssKiB()
+long StatusKiB(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Resident memory once the allocator has handed back the pages it holds free:
+// memory the program has released is not the program's.
+long SettledRssKiB()
+{
+    malloc_trim(0);
+    return StatusKiB("VmRSS:");
+}
+
+// Qt loads a fallback font the first time a script is drawn and keeps every
+// glyph it has laid out or drawn. Both are bounded by the installed fonts but
+// come in lazily, so a random stream of text keeps adding to them long after
+// its start. Before the long run takes its baseline, every code point of the
+// populated planes is laid out and drawn once in each text field's font, so
+// that what the run then measures is the program's own memory.
+void WarmTextCaches()
+{
+    std::map<QString, QLineEdit*> fields;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            fields.emplace(edit->font().key(), edit);
+    constexpr char32_t kChunk = 12;  // about what a field shows at once
+    for (const auto& [key, field] : fields) {
+        QLineEdit probe;
+        probe.setFont(field->font());
+        probe.resize(field->size());
+        QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(field->devicePixelRatioF());
+        for (char32_t first = 0; first < 0x30000; first += kChunk) {
+            std::u32string text;
+            for (char32_t c = std::max<char32_t>(first, 0x20); c < first + kChunk; ++c)
+                if (c < 0xD800 || c > 0xDFFF)
+                    text += c;
+            probe.setText(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+            probe.render(&image);
+        }
+    }
 }
 
 uint64_t EnvNumber(const char* name, uint64_t fallback)
@@ -628,11 +670,14 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
 
     QElapsedTimer clock;
     clock.start();
-    long rssAfterFirst = -1;
+    long rssAfterFirst = -1, heapAfterFirst = -1;
     std::optional<size_t> failedAt;
     std::string failure;
     {
         Session s;
+        const bool measure = count >= 50000;  // only a long run says anything about growth
+        if (measure)
+            WarmTextCaches();
         std::mt19937_64 r(seed);
         for (size_t i = 0; i < count; ++i) {
             s.Apply(NextEvent(r, s.Circles(), s.Jumpers(), s.Entries(), s.Lists()));
@@ -645,21 +690,25 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
                 ProcessEvents();
             if (qEnvironmentVariableIsSet("VX_RANDOM_TRACE") && i % 2000 == 1999) {
                 ProcessEvents();
-                std::printf("%zu events: VmRSS %ld KiB, heap in use %zu KiB, field %lld characters\n", i + 1,
-                            VmRssKiB(), mallinfo2().uordblks / 1024, static_cast<long long>(s.FieldLength()));
+                std::printf("%zu events: VmRSS %ld KiB (anonymous %ld, files %ld), heap in use %zu KiB, %lld widgets, field %lld characters\n",
+                            i + 1, StatusKiB("VmRSS:"), StatusKiB("RssAnon:"), StatusKiB("RssFile:"),
+                            mallinfo2().uordblks / 1024, static_cast<long long>(QApplication::allWidgets().size()),
+                            static_cast<long long>(s.FieldLength()));
             }
             if (i + 1 == 1000) {
                 ProcessEvents();
-                rssAfterFirst = VmRssKiB();
+                rssAfterFirst = SettledRssKiB();
+                heapAfterFirst = static_cast<long>(mallinfo2().uordblks / 1024);
             }
         }
         ProcessEvents();
         if (!failedAt && rssAfterFirst >= 0) {
-            const long rssAfterAll = VmRssKiB();
-            std::printf("VmRSS after 1000 events %ld KiB, after %zu events %ld KiB (%+ld KiB), %.1f s\n",
-                        rssAfterFirst, count, rssAfterAll, rssAfterAll - rssAfterFirst, clock.elapsed() / 1000.0);
-            // Only a long run says anything about memory that keeps growing.
-            if (count >= 50000) {
+            const long rssAfterAll = SettledRssKiB();
+            const long heapAfterAll = static_cast<long>(mallinfo2().uordblks / 1024);
+            std::printf("VmRSS after 1000 events %ld KiB, after %zu events %ld KiB (%+ld KiB); heap in use %+ld KiB; %.1f s\n",
+                        rssAfterFirst, count, rssAfterAll, rssAfterAll - rssAfterFirst, heapAfterAll - heapAfterFirst,
+                        clock.elapsed() / 1000.0);
+            if (measure) {
                 EXPECT_LE(rssAfterAll - rssAfterFirst, 1024) << "memory grew over the run";
             }
         }

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "WinControl.h"
 
+#include <QLineEdit>
+
 TEST(ComponentTest, UniqueNameTakesTheSmallestFreeNumber)
 {
     TComponent owner(nullptr);
@@ -59,4 +61,41 @@ TEST(ComponentTest, FocusEntersAndLeavesContainersSynchronously)
     right->SetFocus();  // within right: nothing
     left->SetFocus();
     EXPECT_EQ(log, (QStringList{"enter left", "exit left", "enter right", "exit right", "enter left"}));
+}
+
+// A field used for long (many long pastes) drops its undo record now and
+// then; text, cursor and selection stay, OnChange does not run for it, and a
+// short paste can still be undone.
+TEST(ComponentTest, EditBoundsItsUndoRecordAndKeepsWhatTheUserSees)
+{
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    QLineEdit* line = edit->LineEdit();
+
+    edit->Paste(QStringLiteral("12"));
+    ProcessEvents();
+    EXPECT_TRUE(line->isUndoAvailable());
+    line->undo();
+    EXPECT_EQ(edit->Text(), QString());
+
+    const QString text = QString(3000, QLatin1Char('a')) + QString(3000, QLatin1Char('b'));
+    edit->Paste(text);
+    line->setSelection(5000, -200);  // cursor at 4800, the front of the selection
+    changes = 0;
+    ProcessEvents();
+    EXPECT_FALSE(line->isUndoAvailable()) << "the record was dropped";
+    EXPECT_EQ(edit->Text(), text);
+    EXPECT_EQ(line->cursorPosition(), 4800);
+    EXPECT_EQ(line->selectionStart(), 4800);
+    EXPECT_EQ(line->selectedText().size(), 200);
+    EXPECT_EQ(changes, 0);
+
+    line->setCursorPosition(10);
+    edit->Paste(QString(5000, QLatin1Char('c')));
+    ProcessEvents();
+    EXPECT_EQ(line->cursorPosition(), 5010);
+    EXPECT_FALSE(line->hasSelectedText());
 }
