@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a bounded time on its seeds plus what earlier
 # runs found.   fuzz/run.sh BUILD_DIR SECONDS_PER_TARGET
+# FUZZ_TARGETS picks targets; FUZZ_RUNS stops each after that many inputs
+# (with SECONDS_PER_TARGET 0, only the count bounds the run).
 # Each target's log is kept in BUILD_DIR/fuzz-logs; a crash, sanitizer report,
 # hang or runaway allocation leaves its input in BUILD_DIR/fuzz-findings and
 # makes the run fail. A target that finds nothing prints one line.
@@ -23,7 +25,7 @@ for t in $TARGETS; do
     log="$BUILD/fuzz-logs/$t.log"
     mkdir -p "$work"
     # New inputs go to the first directory; the committed seeds stay as they are.
-    "$exe" -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+    "$exe" -max_total_time="$SECONDS_EACH" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$BUILD/fuzz-findings/$t-" \
         "$work" "$SRC/corpus/$t" >"$log" 2>&1
     rc=$?
