@@ -213,6 +213,18 @@ long StatusKiB(const char* field)
     return -1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Resident memory once the allocator has handed back the pages it holds free:
 // memory the program has released is not the program's.
 long SettledRssKiB()
@@ -675,7 +687,9 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
     std::string failure;
     {
         Session s;
-        const bool measure = count >= 50000;  // only a long run says anything about growth
+        // Only a long run says anything about growth, and not under
+        // AddressSanitizer, which holds freed memory back on purpose.
+        const bool measure = count >= 50000 && !kAddressSanitizer;
         if (measure)
             WarmTextCaches();
         std::mt19937_64 r(seed);
