@@ -26,7 +26,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner)
     setWindowFlags(Qt::Window);
     client_ = new QWidget(this);
     client_->setAutoFillBackground(true);
-    client_->installEventFilter(this);
     setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 320, 240);
     ColorChanged();
@@ -386,13 +385,6 @@ void TForm::NotePainted()
     paintedOnce_ = true;
     if (Application)
         Application->FormPainted(this);
-}
-
-bool TForm::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == client_ && e->type() == QEvent::Paint)
-        NotePainted();
-    return TWinControl::eventFilter(o, e);
 }
 
 bool TForm::IsReference(const String& property) const

@@ -68,7 +68,7 @@ public:
     void LoadLayout(const QByteArray& json);
 
     // True once any part of the window has been painted: the form's own
-    // client area or a control covering it.
+    // client area or a control covering it (the application notes it).
     bool PaintedOnce() const { return paintedOnce_; }
     void NotePainted();
 
@@ -105,7 +105,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void ApplyWindowFlags();
