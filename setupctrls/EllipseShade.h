@@ -1,8 +1,9 @@
 #pragma once
 // The tint of a highlight circle: a ring blended into the photograph under it.
-// Every step follows single-precision weights and double-precision sums, so
-// the result is the same bit for bit on every machine; the vector path and the
-// plain path agree exactly.
+// Every value of the blend is a single-precision float rounded once from the
+// exact result of the operations that form it, and the channel sums are formed
+// in double, so the result is the same bit for bit on every machine; the
+// vector path and the plain path agree exactly.
 #include "Canvas.h"
 
 #include <vector>
@@ -16,7 +17,8 @@ struct TRingWeights {
     std::vector<int> First, Last;  // per row: inside columns are [First, Last)
 };
 
-TRingWeights RingWeights(int width, int height);
+// With plain set, no vector instructions are used.
+TRingWeights RingWeights(int width, int height, bool plain = false);
 
 // One look of a circle: the image to shade and how strongly.
 struct TLook {

@@ -7,6 +7,7 @@
 #include "RadioPanel.h"
 #include "TestSupport.h"
 
+#include <bit>
 #include <random>
 
 namespace {
@@ -86,20 +87,16 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
     const TColor colors[] = {0x0000FFFF, 0x00FF0000, 0x000000FF, 0x00123456, 0x00FFFFFF, 0};
     for (TPoint size : sizes) {
         const TRingWeights weights = RingWeights(size.X, size.Y);
-        // The weights follow the single-precision steps one by one.
-        if (size.X >= 2 && size.Y >= 2) {
-            const float kx = 2.0f / static_cast<float>(size.X - 1), ky = 2.0f / static_cast<float>(size.Y - 1);
-            for (int y = 0; y < size.Y; ++y)
-                for (int x = 0; x < size.X; ++x) {
-                    const float u = static_cast<float>(x) * kx - 1.0f, v = static_cast<float>(y) * ky - 1.0f;
-                    const float uu = u * u, vv = v * v, d = uu + vv;
-                    const float root = std::sqrt(d), off = std::fabs(root - 0.875f), ring = 1.0f - 8.0f * off;
-                    const float expected = d >= 1.0f ? -1.0f : d < 0.5929f ? 0.16f : ring;
-                    ASSERT_EQ(weights.Weight[static_cast<size_t>(y) * size.X + x], expected) << x << "," << y;
-                    const bool inside = x >= weights.First[y] && x < weights.Last[y];
-                    ASSERT_EQ(inside, d < 1.0f) << x << "," << y;
-                }
-        }
+        const TRingWeights plainWeights = RingWeights(size.X, size.Y, true);
+        for (int y = 0; y < size.Y; ++y)
+            for (int x = 0; x < size.X; ++x) {
+                const float w = weights.Weight[static_cast<size_t>(y) * size.X + x];
+                ASSERT_EQ(std::bit_cast<uint32_t>(w),
+                          std::bit_cast<uint32_t>(plainWeights.Weight[static_cast<size_t>(y) * size.X + x]))
+                    << size.X << "x" << size.Y << " at " << x << "," << y;
+                const bool inside = x >= weights.First[y] && x < weights.Last[y];
+                ASSERT_EQ(inside, w >= 0.0f) << x << "," << y;
+            }
         TBitmap photo(size.X, size.Y);
         for (int y = 0; y < size.Y; ++y)
             for (int x = 0; x < size.X; ++x)
@@ -115,6 +112,42 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
                     ASSERT_EQ(fast[i].Image(), plain[i].Image())
                         << size.X << "x" << size.Y << " strength " << strength << " colour " << color << " glow " << i;
             }
+    }
+}
+
+// Two pixels of a 65 by 25 circle (the "DAC Range" size), worked through by
+// hand. Each value the blend names is rounded to float once, from its exact
+// operands; in brackets what rounding the product inside u or v, or each
+// square inside d, on its own as well would give instead.
+//
+// kx = 2/64 = 1/32 exactly; ky = float(2/24) = 11184811 / 2^27.
+// (42, 21): u = 42/32 - 1 = 0.3125. 21·ky = 1.75 + 2^-24, so v = 0.75 + 2^-24,
+//   a float [21·ky rounds to 1.75 first, a tie to even: v = 0.75].
+//   u² + v² = 0.66015625 + 1.5·2^-24 + 2^-48, so d = 0.66015625 + 2^-23
+//   [0.66015625]; the root 0.8125 + 2^-24 [0.8125]; w = 1 - 8·(0.0625 - 2^-24)
+//   = 0.5 + 2^-21 [0.5]. A yellow circle's normal look, strength 0.5:
+//   a = 0.25 + 2^-22, b = 0.75 - 2^-22. Over red 1, green 1, blue 2: red and
+//   green 1·b + 255·a = 64.5 + 254·2^-22, which rounds to 65 [64.5, a tie: 64];
+//   blue 2·b = 1.5 - 2^-21, which rounds to 1 [1.5: 2].
+// (7, 7): u = 7/32 - 1 = -0.78125. 7·ky - 1 = -55924051 / 2^27, so
+//   v = -13981013 / 2^25 = -0.416666657 [-0.416666627]; d = 0.783962667
+//   [0.783962607]; the root 0.885416687; w = 0.916666508 [0.916666985]. In
+//   the glow 2w > 1: the core is white and w := 2 - 2w = 0.166666985, so
+//   blue = 255·(1 - w) = 212.49992, which rounds to 212 [212.50016: 213].
+TEST_F(BoardHighlightTest, TheBlendRoundsEachNamedValueOnce)
+{
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "fast");
+        const TRingWeights weights = RingWeights(65, 25, plain);
+        // Compared bit for bit: the readings differ in the last bits only.
+        EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[21 * 65 + 42]), std::bit_cast<uint32_t>(0.5f + 0x1p-21f));
+        EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[7 * 65 + 7]), std::bit_cast<uint32_t>(0.916666508f));
+
+        TBitmap normal = Filled(65, 25, 0x00020101), glow = Filled(65, 25, 0x00020101);
+        const TLook looks[] = {{&normal, 0.5f, false}, {&glow, 1.0f, true}};
+        ShadeLooks(looks, 2, weights, clYellow, plain);
+        EXPECT_EQ(normal.Pixel(42, 21), TColor(0x00014141));
+        EXPECT_EQ(glow.Pixel(7, 7), TColor(0x00D4FFFF));
     }
 }
 
