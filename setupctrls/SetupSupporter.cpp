@@ -192,8 +192,10 @@ void TSetupSupporter::CalibrationPass()
         RunCalibrationPass();
     } catch (...) {
         // Left running, a failing pass would fail again every tick, each
-        // report stacking another box while the timer fires under it.
-        SetCalibrating(false);
+        // report stacking another box while the timer fires under it. The
+        // run ends as the other endings end it: the start buttons become
+        // Start buttons again, or the user could not start another run.
+        RestoreButtons();
         throw;
     }
 }

@@ -112,7 +112,8 @@ protected:
     virtual bool BuildInstalledCards();
     // One tick of a calibration run: asks the program for every channel's
     // result and shows it; a total failure asks whether to try again. An
-    // error inside a pass ends the run before it goes on to be reported.
+    // error inside a pass ends the run (the start buttons are restored, as
+    // Cancel restores them) before it goes on to be reported.
     virtual void CalibrationPass();
 
 private:

@@ -306,6 +306,7 @@ TEST_P(CalibrationErrorTest, AnErrorInAPassEndsTheRunAndIsReportedOnce)
     EXPECT_EQ(runningAtReport, std::vector<bool>{false});
     EXPECT_EQ(host->Begins(), 1);
     EXPECT_FALSE(Running());
+    EXPECT_TRUE(ButtonsRestored());
     EXPECT_TRUE(Seam().boxes.isEmpty());
 }
 
