@@ -31,22 +31,26 @@ int RealMessageBox(const String& text, const String& caption, unsigned flags)
         box.setIcon(QMessageBox::Warning);
     if (flags & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPushButton* retry = nullptr;
     if ((flags & 0xF) == MB_RETRYCANCEL) {
-        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        retry = box.addButton(QMessageBox::Retry);
         QPushButton* cancel = box.addButton(QMessageBox::Cancel);
         box.setDefaultButton((flags & MB_DEFBUTTON2) ? cancel : retry);
         box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == retry ? IDRETRY : IDCANCEL;
+    } else {
+        box.addButton(QMessageBox::Ok);
     }
-    box.addButton(QMessageBox::Ok);
+    // Whatever its buttons, a box that asks for the foreground comes up in
+    // front and takes the keyboard, even while another program is active.
     if (flags & MB_SETFOREGROUND) {
         box.show();
         box.raise();
         box.activateWindow();
     }
     box.exec();
-    return IDOK;
+    if (!retry)
+        return IDOK;
+    return box.clickedButton() == retry ? IDRETRY : IDCANCEL;
 }
 
 void RealErrorReport(const String& message)
