@@ -1,17 +1,25 @@
 // The main window as the program builds it: circles, group menus, popups and
 // the guided sequence.
+#include "Application.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Button.h"
+#include "HelpForm.h"
 #include <QPushButton>
 #include "MainMenu.h"
 #include "Memo.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
+#include "SetupSupporter.h"
+#include "TechForm.h"
 #include "TestSupport.h"
 #include "template.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+#include <iterator>
 
 namespace {
 QStringList Captions(TMenuItem* item)
@@ -88,6 +96,72 @@ TEST_F(MainWindowTest, CirclesStandInLayoutOrderAndBuildTheGroupMenus)
     EXPECT_EQ(root->Items(2)->Name(), QStringLiteral("Options1"));
     EXPECT_EQ(root->Items(1)->Items(3)->Name(), QStringLiteral("DACRangeCH1CH21"));
     EXPECT_EQ(root->Items(2)->Items(2)->Name(), QStringLiteral("ControlandStatus1"));
+}
+
+// Every circle and panel where the stored layout puts it; the board
+// coordinates of a circle and the main window's pixels of a panel.
+TEST_F(MainWindowTest, CirclesAndPanelsStandWhereTheLayoutPutsThem)
+{
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        THighlightType type;
+        const char* title;
+        const char* panel;
+    } circles[] = {
+        {"Range4Highlight", 176, 84, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"BaseHighlight", 144, 288, 57, 33, htSettings, "Base Address", "BasePanel"},
+        {"IRQBoardHighlight", 336, 168, 41, 113, htSettings, "&IRQ Level", "IRQPanel"},
+        {"Range1Highlight", 256, 84, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"Range2Highlight", 256, 60, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"Range3Highlight", 256, 16, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"Range5Highlight", 176, 60, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"Range6Highlight", 176, 16, 65, 25, htSettings, "DAC Range", "DACRangeAPanel"},
+        {"BoardHighlight1", 88, 16, 65, 25, htSettings, "DAC Range (CH1 && CH2)", "DACRangeBPanel"},
+        {"BoardHighlight2", 88, 64, 65, 25, htSettings, "DAC Range (CH1 && CH2)", "DACRangeBPanel"},
+        {"AOHighlight", 8, 88, 49, 193, htOptions, "Analog Outputs", "AOPanel"},
+        {"PowerHighlight", 72, 344, 36, 57, htOptions, "Power Connector", "PowerPanel"},
+        {"ControlHighlight", 344, 72, 57, 49, htOptions, "Control and Status", "ControlPanel"},
+        {"PowerSelHighlight", 109, 342, 13, 21, htSettings, "Power Source Select", "PowerSelPanel"},
+    };
+    ASSERT_EQ(form->BoardImage1->ControlCount(), static_cast<int>(std::size(circles)));
+    for (size_t i = 0; i < std::size(circles); ++i) {
+        const auto& c = circles[i];
+        SCOPED_TRACE(c.name);
+        auto* h = dynamic_cast<TBoardHighlight*>(form->BoardImage1->Controls(static_cast<int>(i)));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->Name(), QString::fromLatin1(c.name));
+        EXPECT_EQ((TRect{h->Left(), h->Top(), h->Left() + h->Width(), h->Top() + h->Height()}),
+                  (TRect{c.left, c.top, c.left + c.width, c.top + c.height}));
+        EXPECT_EQ(h->HighlightType(), c.type);
+        EXPECT_EQ(h->Title(), QString::fromLatin1(c.title));
+        ASSERT_NE(h->RadioPanel(), nullptr);
+        EXPECT_EQ(h->RadioPanel()->Name(), QString::fromLatin1(c.panel));
+        EXPECT_TRUE(h->CreatePopup());
+        EXPECT_TRUE(h->Visible());
+        EXPECT_TRUE(h->Enabled());
+    }
+
+    // No popup is built yet, so every panel still stands hidden on the main window.
+    const struct {
+        const char* name;
+        int left, top, width, height;
+    } panels[] = {
+        {"BasePanel", 0, 424, 193, 153},     {"IRQPanel", 607, 202, 257, 196},  {"DACRangeAPanel", 616, 28, 217, 93},
+        {"DACRangeBPanel", 0, 44, 217, 93},  {"AOPanel", 0, 240, 193, 9},       {"PowerPanel", 256, 512, 209, 9},
+        {"ControlPanel", 608, 168, 193, 9},  {"PowerSelPanel", 512, 464, 194, 89},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.name);
+        auto* panel = form->Field<TRadioPanel>(p.name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Parent(), form.get());
+        EXPECT_EQ((TRect{panel->Left(), panel->Top(), panel->Left() + panel->Width(), panel->Top() + panel->Height()}),
+                  (TRect{p.left, p.top, p.left + p.width, p.top + p.height}));
+        EXPECT_FALSE(panel->Visible());
+        EXPECT_FALSE(panel->RadioEnabled());
+        EXPECT_EQ(panel->MemoHeight(), 58);
+    }
 }
 
 TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
@@ -277,4 +351,39 @@ TEST_F(MainWindowTest, AClickAfterTheMenuClosedThePopupShowsItAgain)
     EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
     EXPECT_TRUE(Entry(*form, "&Settings", "DAC Range")->Checked());
     EXPECT_TRUE(h->Hot());
+}
+
+// The help and technical support windows: their close box only hides them,
+// and the Help menu shows the same window again.
+TEST_F(MainWindowTest, TheHelpMenuShowsAWindowItsCloseBoxHid)
+{
+    // The first idle moment of a running loop builds the windows; a tenth of
+    // a second later the help window comes up.
+    Application->SetMainForm(form.get());
+    for (int i = 0; i < 100 && !(form->SetSup->HelpForm() && form->SetSup->HelpForm()->isVisible()); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    Application->OnIdle = nullptr;
+    Application->SetMainForm(nullptr);
+    ASSERT_NE(form->SetSup->HelpForm(), nullptr);
+    ASSERT_TRUE(form->SetSup->HelpForm()->isVisible());
+    const struct {
+        TForm* window;
+        const char* entry;
+    } cases[] = {{form->SetSup->HelpForm(), "H&ow to use this program"},
+                 {form->SetSup->TechForm(), "&Technical Support"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Choose(QStringLiteral("&Help"), QString::fromLatin1(c.entry));
+        ASSERT_TRUE(c.window->isVisible());
+        ASSERT_NE(c.window->windowHandle(), nullptr);
+        c.window->windowHandle()->close();  // the close box: the window system asks the window to close
+        EXPECT_FALSE(c.window->isVisible());
+        Choose(QStringLiteral("&Help"), QString::fromLatin1(c.entry));
+        EXPECT_TRUE(c.window->isVisible());
+    }
+    EXPECT_EQ(form->SetSup->HelpForm(), cases[0].window);
+    EXPECT_EQ(form->SetSup->TechForm(), cases[1].window);
 }

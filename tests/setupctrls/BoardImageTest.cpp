@@ -66,9 +66,10 @@ TEST_F(BoardImageTest, PictureRectFollowsStretchAndCenter)
     EXPECT_EQ(image.PictureRect(), (TRect{0, 0, 400, 400}));
     image.SetCenter(true);
     EXPECT_EQ(image.PictureRect(), (TRect{50, 10, 450, 410}));
+    EXPECT_FALSE(image.Opaque());  // the photograph leaves part of the panel to its background
     image.SetStretch(true);
     EXPECT_EQ(image.PictureRect(), (TRect{0, 0, 500, 420}));
-    EXPECT_FALSE(image.Opaque() && false);
+    EXPECT_TRUE(image.Opaque());  // stretched, it covers the whole panel
 }
 
 TEST_F(BoardImageTest, EmptyPictureAndAutoSize)

@@ -500,6 +500,15 @@ TEST_F(JumperTest, OpenIsRefusedWhileNotAllowed)
     j->SetAllowOpen(false);
     EXPECT_EQ(j->JumperState(), jsLeft);
     EXPECT_GT(j->InvalidateCount(), before);
+
+    // Allowing the open state again moves no shunt, from either pair.
+    for (TJumperState state : {jsLeft, jsRight}) {
+        j->SetJumperState(state);
+        j->SetAllowOpen(true);
+        EXPECT_EQ(j->JumperState(), state);
+        j->SetAllowOpen(false);
+        EXPECT_EQ(j->JumperState(), state);
+    }
 }
 
 TEST_F(JumperTest, LayoutStatingAStateAndNoOpenLoadsThatState)
@@ -509,14 +518,20 @@ TEST_F(JumperTest, LayoutStatingAStateAndNoOpenLoadsThatState)
     // The file's order does not matter; the declaration order does.
     reader.Read(R"({"class": "TRadioPanel", "children": [
         {"class": "TThreeJumper", "name": "L", "AllowOpen": false, "JumperState": "jsLeft"},
-        {"class": "TThreeJumper", "name": "R", "AllowOpen": false, "JumperState": "jsRight"}]})");
-    auto* left = dynamic_cast<TThreeJumper*>(panel->FindComponent(QStringLiteral("L")));
-    auto* right = dynamic_cast<TThreeJumper*>(panel->FindComponent(QStringLiteral("R")));
-    ASSERT_TRUE(left && right);
-    EXPECT_EQ(left->JumperState(), jsLeft);
-    EXPECT_FALSE(left->AllowOpen());
-    EXPECT_EQ(right->JumperState(), jsRight);
-    EXPECT_FALSE(right->AllowOpen());
+        {"class": "TThreeJumper", "name": "R", "AllowOpen": false, "JumperState": "jsRight"},
+        {"class": "TThreeJumper", "name": "N", "AllowOpen": false}]})");
+    // A jumper that states no state starts open, and forbidding that moves
+    // its shunt onto the left pair.
+    const struct {
+        const char* name;
+        TJumperState state;
+    } cases[] = {{"L", jsLeft}, {"R", jsRight}, {"N", jsLeft}};
+    for (const auto& c : cases) {
+        auto* j = dynamic_cast<TThreeJumper*>(panel->FindComponent(QString::fromLatin1(c.name)));
+        ASSERT_NE(j, nullptr) << c.name;
+        EXPECT_EQ(j->JumperState(), c.state) << c.name;
+        EXPECT_FALSE(j->AllowOpen()) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -619,6 +634,16 @@ TEST_F(RadioGroupTest, NothingElseChangedMeansNoRadioChange)
 {
     a->Click();
     EXPECT_EQ(log, (std::vector<std::string>{"click a 1000"}));
+}
+
+TEST_F(RadioGroupTest, WithoutOnRadioChangeTheGroupingStillHappens)
+{
+    panel->OnRadioChange = nullptr;
+    b->SetClosed(true);
+    marked->SetClosed(true);
+    a->Click();
+    EXPECT_EQ(States(), "1001");
+    EXPECT_EQ(log, (std::vector<std::string>{"click a 1001"}));
 }
 
 TEST_F(RadioGroupTest, WithoutRadioEnabledAClickOnlyToggles)

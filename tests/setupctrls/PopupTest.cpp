@@ -140,3 +140,50 @@ TEST_F(PopupTest, StartSequenceWithAFirstThatMakesNoPopupOnlyLightsIt)
     EXPECT_EQ(h->Popup(), nullptr);
     EXPECT_FALSE(h->Pinned());
 }
+
+// A panel is entered once per building of its popup. Showing the popup again,
+// pinning it, or another window taking the focus and giving it back leaves
+// the popup's focused control as it was, so the panel is not entered again;
+// only the focus coming in from another control of the popup enters it.
+TEST_F(PopupTest, ThePanelIsEnteredOnlyWhenTheFocusComesInFromThePopup)
+{
+    TestBoard b(false);
+    auto* panel = new TRadioPanel(&b.form);
+    panel->SetParent(&b.form);
+    int enters = 0;
+    panel->OnEnter = [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        ++enters;
+    };
+    TBoardHighlight* h = b.Circle("Entered");
+    h->SetRadioPanel(panel);
+
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ActiveControl(), panel);
+    EXPECT_EQ(enters, 1);
+
+    p->Close();  // hidden, and shown again by the next visit
+    ASSERT_FALSE(p->isVisible());
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    ProcessEvents(30);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(enters, 1);
+
+    h->Click();  // pins it and gives it the focus
+    ProcessEvents(30);
+    EXPECT_TRUE(h->Pinned());
+    EXPECT_EQ(enters, 1);
+
+    b.form.SetFocus();
+    ProcessEvents(30);
+    h->PinOwnPopup();
+    ProcessEvents(30);
+    EXPECT_EQ(p->ActiveControl(), panel);
+    EXPECT_EQ(enters, 1);
+
+    p->DoneButton()->SetFocus();
+    panel->SetFocus();
+    EXPECT_EQ(enters, 2);
+}
