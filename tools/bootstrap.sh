@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
+    # the scalable icon (gen_board)
+    qt6-svg-dev
 )
 
 missing=()
