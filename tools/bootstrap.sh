@@ -13,6 +13,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # the scalable icon (gen_board)
     qt6-svg-dev
+    # the Debian package: CPack's dependency lookup and the package's checks
+    dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()
