@@ -20,12 +20,18 @@ DEB=$(ls "$BUILD/${NAME}_${VERSION}_"*.deb 2>/dev/null | head -1)
 WORK=$(mktemp -d)
 APP_PID=""
 XVFB_PID=""
+INSTALLED=""
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    # An interrupted run takes away what it installed.
+    [ -n "$INSTALLED" ] && dpkg -r "$NAME" >/dev/null 2>&1
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# Ended by a signal, the script still cleans up.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 passed=0
 failed=0
@@ -104,6 +110,7 @@ if [ -n "$(status)" ] && [ "$(status)" != not-installed ]; then
     finish
 fi
 
+INSTALLED=1
 dpkg -i "$DEB" >"$WORK/dpkg-i" 2>&1
 check "dpkg -i installs the package" test $? -eq 0 || cat "$WORK/dpkg-i"
 check "dpkg reports it installed" test "$(status)" = installed
@@ -119,8 +126,9 @@ export DISPLAY=":$(cat "$WORK/display")"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+# Generous waits: on a loaded machine start-up and exit take their time.
 wait_window() {
-    for _ in $(seq 100); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
+    for _ in $(seq 300); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
     return 1
 }
 (cd / && exec "/usr/bin/$NAME") >"$WORK/app.log" 2>&1 &
@@ -133,7 +141,7 @@ if check "the installed program shows its Setup window" wait_window Setup; then
     sleep 0.5
     xdotool key x
     rc=""
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; break; fi
         sleep 0.1
     done
@@ -144,6 +152,7 @@ APP_PID=""
 
 dpkg -r "$NAME" >"$WORK/dpkg-r" 2>&1
 check "dpkg -r removes the package" test $? -eq 0 || cat "$WORK/dpkg-r"
+INSTALLED=""
 check "dpkg knows it no more" test "$(status)" = not-installed -o -z "$(status)"
 left=0
 while read -r p; do
