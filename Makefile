@@ -1,13 +1,20 @@
 # make run   installs what is missing, builds and starts the program
 # make test  the same set-up, then the whole test suite under ASan and UBSan
 # make fuzz  the libFuzzer targets (clang), FUZZ_SECONDS each
+# make package       the Debian package, from an optimised build with Debian's hardening flags
+# make package-test  checks that package, installs it, starts it under Xvfb, removes it (root)
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PACKAGE_BUILD ?= build-package
+# Where docs/screenshot.png is published on the web, for software centres (none by default).
+SCREENSHOT_URL ?=
+# The compiler and linker flags Debian builds its own packages with, hardening included.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build run test bench fuzz install clean
+.PHONY: all deps build run test bench fuzz package package-test install clean
 
 all: build
 
@@ -41,8 +48,19 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF \
+	    -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" -DVX_SCREENSHOT_URL="$(SCREENSHOT_URL)"
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+package-test: package
+	tests/package/run_package_test.sh $(PACKAGE_BUILD)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD) $(PACKAGE_BUILD)

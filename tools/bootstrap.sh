@@ -11,6 +11,10 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
+    # the scalable icon (gen_board)
+    qt6-svg-dev
+    # the Debian package: CPack's dependency lookup and the package's checks
+    dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

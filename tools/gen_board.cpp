@@ -1,7 +1,12 @@
 // gen_board: draws the stand-in photograph of the ORLIX VX-4800 analog-output
 // card that the settings window shows, and optionally the application icon.
 //
-//   gen_board OUTPUT.jpg [--icon ICON.png]
+//   gen_board OUTPUT.jpg [--icon ICON.png] [--icon-theme DIR]
+//
+// --icon-theme writes the icon into DIR as an icon theme lays it out
+// (hicolor/NxN/apps/vx4800-settings.png for each size desktops ask for, and
+// hicolor/scalable/apps/vx4800-settings.svg from the same drawing), for the
+// package to install.
 //
 // The settings window circles jumper blocks and connectors using fixed
 // rectangles in image coordinates, so every highlighted part is drawn centred
@@ -22,6 +27,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QDir>
+#include <QSvgGenerator>
 #include <QStringList>
 #include <QTransform>
 
@@ -45,7 +52,11 @@ constexpr int kSuper = 2;  // drawing resolution relative to the output
 constexpr int kCanvasSize = kOutSize * kSuper;
 constexpr std::uint32_t kSeed = 0x4800;
 constexpr int kJpegQuality = 90;
-constexpr int kIconSize = 256;
+constexpr int kIconSize = 256;  // the size the icon is drawn at
+// Sizes desktops ask an icon theme for: menus and panels, launchers, the
+// software centre's listing and its details page.
+constexpr std::array<int, 7> kThemeIconSizes{16, 24, 32, 48, 64, 128, 256};
+constexpr const char* kIconName = "vx4800-settings";
 
 // ---------------------------------------------------------------------------
 // Areas the settings window highlights (output pixels: left, top, width, height)
@@ -1593,18 +1604,53 @@ void drawIconRing(QPainter& p)
     p.drawEllipse(QPointF(180, 78), 56, 44);
 }
 
-QImage drawIcon()
+void paintIcon(QPainter& p)
 {
-    QImage img(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
     drawIconCard(p);
     drawIconChips(p);
     drawIconBusConnector(p);
     drawIconJumper(p);
     drawIconRing(p);
+}
+
+// The same drawing at any size: the painter is scaled, never the pixels, so
+// small icons stay as sharp as antialiasing makes them.
+QImage drawIcon(int size = kIconSize)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(size) / kIconSize, double(size) / kIconSize);
+    paintIcon(p);
     return img;
+}
+
+bool writeIconSvg(const QString& path)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(kIconSize, kIconSize));
+    svg.setViewBox(QRect(0, 0, kIconSize, kIconSize));
+    svg.setTitle("VX-4800 Settings");
+    svg.setDescription("A PC/104 card with a highlighted jumper block");
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    paintIcon(p);
+    return p.end();
+}
+
+bool writeIconTheme(const QString& dir)
+{
+    const QString hicolor = dir + "/hicolor/";
+    for (int size : kThemeIconSizes) {
+        const QString apps = hicolor + QString("%1x%1/apps").arg(size);
+        if (!QDir().mkpath(apps) || !drawIcon(size).save(apps + "/" + kIconName + ".png", "PNG"))
+            return false;
+    }
+    const QString scalable = hicolor + "scalable/apps";
+    return QDir().mkpath(scalable) && writeIconSvg(scalable + "/" + kIconName + ".svg");
 }
 
 // ---------------------------------------------------------------------------
@@ -1643,6 +1689,7 @@ QImage renderBoard(int& intrusions)
 struct Options {
     const char* board = nullptr;
     const char* icon = nullptr;
+    const char* iconTheme = nullptr;
 };
 
 bool parseArgs(int argc, char** argv, Options& o)
@@ -1651,6 +1698,8 @@ bool parseArgs(int argc, char** argv, Options& o)
         const std::string_view arg = argv[i];
         if (arg == "--icon" && i + 1 < argc)
             o.icon = argv[++i];
+        else if (arg == "--icon-theme" && i + 1 < argc)
+            o.iconTheme = argv[++i];
         else if (!o.board && !arg.starts_with("-"))
             o.board = argv[i];
         else
@@ -1665,7 +1714,7 @@ int main(int argc, char** argv)
 {
     Options opts;
     if (!parseArgs(argc, argv, opts)) {
-        std::fprintf(stderr, "usage: %s OUTPUT.jpg [--icon ICON.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.jpg [--icon ICON.png] [--icon-theme DIR]\n", argv[0]);
         return 64;
     }
     // Only fonts are needed, never a display.
@@ -1684,6 +1733,10 @@ int main(int argc, char** argv)
     }
     if (opts.icon && !drawIcon().save(QString::fromLocal8Bit(opts.icon), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", opts.icon);
+        return 1;
+    }
+    if (opts.iconTheme && !writeIconTheme(QString::fromLocal8Bit(opts.iconTheme))) {
+        std::fprintf(stderr, "cannot write the icons into %s\n", opts.iconTheme);
         return 1;
     }
     return 0;
