@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
+    # start-up figures as on a desktop (bench/desktop.sh, bench/startup.sh)
+    openbox dbus-daemon libx11-dev
 )
 
 missing=()
