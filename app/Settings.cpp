@@ -6,6 +6,8 @@
 #include "template.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,15 @@ namespace {
 bool HaveDisplay()
 {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
+}
+
+QIcon ProgramIcon()
+{
+    // Read as the PNG it is: left to work out the format, the reader loads
+    // every image plug-in, and the libraries behind them, to ask each one.
+    QImageReader reader(QStringLiteral(":/assets/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 }  // namespace
 
@@ -27,7 +38,7 @@ int main(int argc, char** argv)
     }
     TApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VX-4800 Settings"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     std::unique_ptr<TMainForm> form;

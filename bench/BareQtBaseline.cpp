@@ -1,13 +1,18 @@
-// The baseline for start-up figures: a bare Qt program that opens a maximized
-// window with a menu bar and quits after its first complete paint when
-// VX_EXIT_AFTER_PAINT is set, printing the milliseconds since process start.
+// The baseline for start-up figures: a bare Qt program of the settings
+// program's shape that follows the same order of events. It opens a maximized
+// main window with a menu bar; at the first moment the loop runs dry after
+// that window's first paint it starts a 100 ms timer, which shows a second
+// top-level window. With VX_EXIT_AFTER_PAINT set it quits once the second
+// window has painted, printing the milliseconds from the entry point to each
+// first paint.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 namespace {
@@ -18,21 +23,23 @@ double ProcessMs()
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
-class Window : public QMainWindow {
+double start = 0;
+bool exitAfterPaint = false;
+
+class Window : public QWidget {
 public:
-    double start = 0;
+    explicit Window(QWidget* parent = nullptr) : QWidget(parent) {}
     bool painted = false;
+    std::function<void()> onFirstPaint;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter(this).fillRect(rect(), Qt::white);
-        if (!painted && qEnvironmentVariableIsSet("VX_EXIT_AFTER_PAINT")) {
+        if (!painted) {
             painted = true;
-            QTimer::singleShot(0, [this] {
-                std::printf("first-paint-ms %.3f\n", ProcessMs() - start);
-                QApplication::quit();
-            });
+            if (onFirstPaint)
+                onFirstPaint();
         }
     }
 };
@@ -40,13 +47,39 @@ protected:
 
 int main(int argc, char** argv)
 {
-    double start = ProcessMs();
+    start = ProcessMs();
+    exitAfterPaint = qEnvironmentVariableIsSet("VX_EXIT_AFTER_PAINT");
     QApplication app(argc, argv);
-    Window w;
-    w.start = start;
+    QMainWindow w;
+    auto* client = new Window;
+    w.setCentralWidget(client);
     w.setWindowTitle(QStringLiteral("Baseline"));
     for (const char* title : {"&File", "&Settings", "&Options", "&Help"})
         w.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
+
+    Window second;
+    second.setWindowTitle(QStringLiteral("Second"));
+    second.resize(390, 177);
+    second.onFirstPaint = [] {
+        if (!exitAfterPaint)
+            return;
+        std::printf("second-window-paint-ms %.3f\n", ProcessMs() - start);
+        QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+    };
+
+    bool idleSeen = false;
+    client->onFirstPaint = [] {
+        if (exitAfterPaint)
+            std::printf("first-paint-ms %.3f\n", ProcessMs() - start);
+        // The loop may have run dry before the exposure; wake it once more.
+        QTimer::singleShot(0, qApp, [] {});
+    };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app, [&] {
+        if (idleSeen || !client->painted)
+            return;
+        idleSeen = true;
+        QTimer::singleShot(100, &second, [&second] { second.show(); });
+    });
     w.showMaximized();
     return app.exec();
 }

@@ -93,6 +93,13 @@ void THelpForm::ScaleForScreen()
     SetClientHeight(RoundHalfEven(ClientHeight() * f));
 }
 
+void THelpForm::PrepareToShow()
+{
+    ensurePolished();
+    if (HelpRich)
+        HelpRich->LayOutAhead();
+}
+
 void THelpForm::StartButtonClick(TObject*)
 {
     Hide();

@@ -24,6 +24,11 @@ public:
     // the screen it will show on.
     void Build(const QByteArray& helpRtf);
 
+    // Does ahead, while the program waits to show the window, the work its
+    // first showing would do: polishing its widgets and laying out the help
+    // document, fonts loaded. Nothing the user sees changes.
+    void PrepareToShow();
+
     // Hides the window and starts the guided sequence on the main window's
     // board photograph.
     void StartButtonClick(TObject* Sender);

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 // The one timer of the tick window: the help window's delay, then calibration.
@@ -124,6 +125,11 @@ void TSetupSupporter::BuildSupport()
     // settled, so it comes up in front of it.
     helpPending_ = true;
     UpdateTickTimer();
+
+    // The wait is idle time: do the help window's first-show work in it
+    // rather than when the window is due. Queued behind the title's paint,
+    // which the build has just asked for.
+    QTimer::singleShot(0, helpForm_, [form = helpForm_] { Guarded([form] { form->PrepareToShow(); }); });
 }
 
 bool TSetupSupporter::BuildInstalledCards()

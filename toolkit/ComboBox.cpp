@@ -10,29 +10,60 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboB
 {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     SetInner(combo_);
-    SetStyle(csDropDown);
-    style_ = csDropDown;
-    combo_->setEditable(true);
-    combo_->setCurrentIndex(-1);
     connect(combo_, &QComboBox::activated, this, [this](int) { Guarded([this] { Changed(); }); });
-    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { Guarded([this] { Changed(); }); });
+    // Most stored lists are csDropDownList: while a layout is read, the edit
+    // field (a line edit and its completer, the dearest part of the list) is
+    // made only once the stored style is known, or when the layout is done.
+    editPending_ = owner && owner->Loading();
+    if (!editPending_)
+        MakeEditField();
+    combo_->setCurrentIndex(-1);
     SetColor(clWindow);
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
 }
 
+void TComboBox::MakeEditField()
+{
+    editPending_ = false;
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { Guarded([this] { Changed(); }); });
+}
+
+void TComboBox::ApplyPendingStyle()
+{
+    if (!editPending_)
+        return;
+    const int index = combo_->currentIndex();
+    MakeEditField();
+    combo_->setCurrentIndex(index);
+    ColorChanged();
+}
+
+void TComboBox::Loaded()
+{
+    ApplyPendingStyle();
+    TWinControl::Loaded();
+}
+
 void TComboBox::SetStyle(Tk::TComboBoxStyle s)
 {
+    if (editPending_ && s == csDropDownList) {
+        // The list never had its edit field: nothing to take down.
+        editPending_ = false;
+        style_ = s;
+        return;
+    }
+    ApplyPendingStyle();
     if (s == style_)
         return;
     style_ = s;
     int index = combo_->currentIndex();
-    combo_->setEditable(s == csDropDown);
-    if (s == csDropDown) {
-        combo_->setInsertPolicy(QComboBox::NoInsert);
-        connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
-                [this](const QString&) { Guarded([this] { Changed(); }); });
-    }
+    if (s == csDropDown)
+        MakeEditField();
+    else
+        combo_->setEditable(false);
     combo_->setCurrentIndex(index);
     ColorChanged();
 }
@@ -47,6 +78,7 @@ QStringList TComboBox::Items() const
 
 void TComboBox::SetItems(const QStringList& items)
 {
+    ApplyPendingStyle();
     QString text = ComboText();
     combo_->clear();
     combo_->addItems(items);
@@ -70,6 +102,7 @@ int TComboBox::ItemIndex() const
 
 void TComboBox::SetItemIndex(int index)
 {
+    ApplyPendingStyle();
     if (index < -1 || index >= combo_->count())
         index = -1;
     combo_->setCurrentIndex(index);
@@ -81,6 +114,7 @@ QString TComboBox::ComboText() const { return combo_->currentText(); }
 
 void TComboBox::SetComboText(const QString& text)
 {
+    ApplyPendingStyle();
     if (style_ == csDropDown) {
         combo_->setEditText(text);
     } else {
@@ -90,6 +124,7 @@ void TComboBox::SetComboText(const QString& text)
 
 void TComboBox::PickItem(int index)
 {
+    ApplyPendingStyle();
     if (index < 0 || index >= combo_->count())
         return;
     combo_->setCurrentIndex(index);
@@ -98,6 +133,7 @@ void TComboBox::PickItem(int index)
 
 void TComboBox::TypeText(const QString& text)
 {
+    ApplyPendingStyle();
     if (style_ != csDropDown)
         return;
     QLineEdit* le = combo_->lineEdit();

@@ -35,12 +35,20 @@ public:
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
     QComboBox* Combo() const { return combo_; }
 
+    void Loaded() override;
+
 protected:
     void ColorChanged() override;
 
 private:
     void Changed();
+    // Turns the list into one with an edit field that reports typing.
+    void MakeEditField();
+    // Gives a list read from a layout the edit field of its default style,
+    // when the layout stored no other style.
+    void ApplyPendingStyle();
 
     QComboBox* combo_;
     Tk::TComboBoxStyle style_ = csDropDown;
+    bool editPending_ = false;  // csDropDown whose edit field is still to be made
 };

@@ -2,9 +2,37 @@
 
 #include "Colors.h"
 
+#include <QFontDatabase>
+#include <QHash>
+
+QString InstalledFace(const QString& name)
+{
+    // Keyed by the substitutes too, so a list changed later is honoured.
+    const QStringList substitutes = QFont::substitutes(name);
+    const QString key = name + QLatin1Char('\n') + substitutes.join(QLatin1Char('\n'));
+    static QHash<QString, QString> faces;  // the GUI thread's alone, as every font
+    if (auto it = faces.constFind(key); it != faces.cend())
+        return *it;
+    const QStringList installed = QFontDatabase::families();
+    QString face = name;
+    if (!installed.contains(name, Qt::CaseInsensitive))
+        for (const QString& substitute : substitutes)
+            if (installed.contains(substitute, Qt::CaseInsensitive)) {
+                face = substitute;
+                break;
+            }
+    faces.insert(key, face);
+    return face;
+}
+
 QFont TFont::ToQFont() const
 {
-    QFont f(Name);
+    // Asked for a face it does not have, Qt first has fontconfig sort every
+    // installed font for a fallback, once per face and style, and only then
+    // turns to the substitutes: the dearest step of the first paint's fonts.
+    // Naming the installed face it would settle on gives the same font
+    // without the search.
+    QFont f(InstalledFace(Name));
     f.setPixelSize(std::max(1, Height < 0 ? -Height : Height));
     f.setBold(Bold);
     f.setItalic(Italic);

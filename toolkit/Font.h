@@ -23,3 +23,8 @@ struct TFont {
     static TFont FromMap(const QVariantMap& map, const TFont& base);
     bool operator==(const TFont&) const = default;
 };
+
+// The face a name stands for here: the name itself when that family is
+// installed, else its first installed substitute (QFont::substitutes), else
+// the name unchanged.
+QString InstalledFace(const QString& name);

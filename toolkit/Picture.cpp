@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
-#include <vector>
 
 namespace {
 // libjpeg's default error handler ends the process; this one jumps back to
@@ -36,7 +35,6 @@ struct Decoder {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     QImage image;
-    std::vector<JSAMPLE> row;
     ~Decoder() { jpeg_destroy_decompress(&cinfo); }
 };
 
@@ -48,26 +46,26 @@ bool Decode(Decoder& d, const QByteArray& data)
     jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    d.cinfo.out_color_space = JCS_RGB;
+    // Decoded straight into the image's own 32-bit pixels, 0xffRRGGBB in
+    // memory order (libjpeg-turbo sets the fourth byte to 0xff).
+    d.cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&d.cinfo);
     const auto w = static_cast<int>(d.cinfo.output_width);
     const auto h = static_cast<int>(d.cinfo.output_height);
     // A few bytes of header can claim any size; pictures here are small, so
     // refuse anything past 16 million pixels rather than allocate for it.
-    if (w <= 0 || h <= 0 || d.cinfo.output_components != 3 || static_cast<qint64>(w) * h > (1 << 24)) {
+    if (w <= 0 || h <= 0 || d.cinfo.output_components != 4 || static_cast<qint64>(w) * h > (1 << 24)) {
         std::snprintf(d.err.message, sizeof d.err.message, "Unsupported JPEG image of %dx%d pixels", w, h);
         return false;
     }
     d.image = QImage(w, h, QImage::Format_RGB32);
-    d.row.assign(static_cast<size_t>(w) * 3, 0);
-    JSAMPLE* row = d.row.data();
+    if (d.image.isNull()) {
+        std::snprintf(d.err.message, sizeof d.err.message, "No memory for a JPEG image of %dx%d pixels", w, h);
+        return false;
+    }
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        JSAMPROW rows[1] = {row};
-        int y = static_cast<int>(d.cinfo.output_scanline);
+        JSAMPROW rows[1] = {d.image.scanLine(static_cast<int>(d.cinfo.output_scanline))};
         jpeg_read_scanlines(&d.cinfo, rows, 1);
-        auto* out = reinterpret_cast<uint32_t*>(d.image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            out[x] = 0xFF000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
     }
     jpeg_finish_decompress(&d.cinfo);
     return true;

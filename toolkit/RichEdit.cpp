@@ -4,6 +4,8 @@
 #include "Colors.h"
 #include "RtfReader.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QTextEdit>
 
 TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner), edit_(new QTextEdit)
@@ -24,6 +26,30 @@ void TRichEdit::LoadRtf(const QByteArray& rtf)
 }
 
 String TRichEdit::PlainText() const { return edit_->toPlainText(); }
+
+namespace {
+// What showing a widget does first, parents before children: the resize
+// events held back while it was hidden.
+void SendPendingResizes(QWidget* w)
+{
+    if (w->isWindow() || w->isVisible())
+        return;
+    if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    for (QObject* child : w->children())
+        if (child->isWidgetType())
+            SendPendingResizes(static_cast<QWidget*>(child));
+}
+}  // namespace
+
+void TRichEdit::LayOutAhead()
+{
+    edit_->ensurePolished();
+    SendPendingResizes(edit_);
+}
 
 QTextDocument* TRichEdit::Document() const { return edit_->document(); }
 

@@ -15,6 +15,8 @@ packages=(
     qt6-svg-dev
     # the Debian package: CPack's dependency lookup and the package's checks
     dpkg-dev file lintian appstream desktop-file-utils
+    # start-up figures as on a desktop (bench/desktop.sh, bench/startup.sh)
+    openbox dbus-daemon libx11-dev
 )
 
 missing=()

@@ -451,6 +451,30 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
+TEST_F(SupportTest, HelpIsLaidOutInTheWaitAndShowsAsIfLaidOutThen)
+{
+    Seam().screen = {1024, 768};
+    Build();
+    THelpForm* help = sup->HelpForm();
+    ProcessEvents(20);
+    ASSERT_FALSE(help->isVisible());
+    // Laid out already, at the width the text will have on screen.
+    QTextEdit* edit = help->HelpRich->Editor();
+    EXPECT_EQ(edit->document()->pageSize().width(), edit->viewport()->width());
+    ProcessEvents(150);
+    ASSERT_TRUE(help->isVisible());
+
+    // The same window built and shown with no wait before it.
+    THelpForm cold(nullptr);
+    cold.Build(sup->HelpDocument());
+    cold.ShowWindow();
+    ProcessEvents(20);
+    ASSERT_EQ(cold.HelpRich->Editor()->viewport()->size(), edit->viewport()->size());
+    const QImage shown = edit->viewport()->grab().toImage();
+    EXPECT_EQ(shown, cold.HelpRich->Editor()->viewport()->grab().toImage());
+    EXPECT_TRUE(Seam().errors.isEmpty());
+}
+
 TEST_F(SupportTest, WithoutATimerTheErrorIsReportedAndNoHelpComes)
 {
     grantTimers = false;

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 namespace {
 // Pixels set by a shape drawn in red on white, as a set of (x, y).
 std::vector<TPoint> Covered(const std::function<void(TCanvas&)>& draw, int size = 20)
@@ -86,6 +89,52 @@ TEST(JpegTest, DecodesThePhotographAt400By400)
     jpeg.LoadFromData(Photo());
     EXPECT_EQ(jpeg.Width(), 400);
     EXPECT_EQ(jpeg.Height(), 400);
+}
+
+namespace {
+// The photograph as plain libjpeg gives it, three bytes a pixel, for
+// checking the loader's own pixel format against.
+std::vector<uint8_t> PhotoAsRgb(int& width, int& height)
+{
+    const QByteArray data = Photo();
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    width = static_cast<int>(cinfo.output_width);
+    height = static_cast<int>(cinfo.output_height);
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.output_scanline) * width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return rgb;
+}
+}  // namespace
+
+TEST(JpegTest, EveryPixelIsTheDecodersOwnColourFullyOpaque)
+{
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = PhotoAsRgb(width, height);
+    const QImage image = DecodeJPEG(Photo());
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(width, height));
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            wrong += line[x] != qRgb(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(JpegTest, CorruptOrTruncatedDataIsAnErrorNamingTheFault)

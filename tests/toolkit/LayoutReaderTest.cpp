@@ -3,11 +3,14 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Colors.h"
+#include "ComboBox.h"
 #include "Form.h"
 #include "LayoutReader.h"
 #include "TestSupport.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,4 +152,41 @@ TEST_F(LayoutReaderTest, TheMainWindowLayoutStoresNoDefaultValue)
     QStringList found;
     CheckNoDefaults(QJsonDocument::fromJson(f.readAll()).object(), found);
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(LayoutReaderTest, ListsGetAnEditFieldOnlyWhenTheirStyleHasOne)
+{
+    TTestForm form(nullptr);
+    TLayoutReader(&form, form.Handlers())
+        .Read(Wrap(QStringLiteral(
+            R"({"class":"TComboBox","name":"Pick","Style":"csDropDownList","Items":["a","b"],"ItemIndex":1},)"
+            R"({"class":"TComboBox","name":"Typed","Items":["a","b"],"Text":"free text"},)"
+            R"({"class":"TComboBox","name":"Bare"})")));
+    auto* pick = dynamic_cast<TComboBox*>(form.FindComponent(QStringLiteral("Pick")));
+    auto* typed = dynamic_cast<TComboBox*>(form.FindComponent(QStringLiteral("Typed")));
+    auto* bare = dynamic_cast<TComboBox*>(form.FindComponent(QStringLiteral("Bare")));
+    ASSERT_TRUE(pick && typed && bare);
+
+    // Never had one: none is waiting to be deleted either.
+    EXPECT_EQ(pick->Combo()->lineEdit(), nullptr);
+    EXPECT_TRUE(pick->Combo()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(pick->ItemIndex(), 1);
+    EXPECT_EQ(pick->ComboText(), QStringLiteral("b"));
+
+    ASSERT_NE(typed->Combo()->lineEdit(), nullptr);
+    EXPECT_EQ(typed->ComboText(), QStringLiteral("free text"));
+    EXPECT_EQ(typed->ItemIndex(), -1);
+    ASSERT_NE(bare->Combo()->lineEdit(), nullptr);
+    EXPECT_EQ(bare->ItemIndex(), -1);
+
+    // The field made late reports typing like one made with the list.
+    int changes = 0;
+    bare->OnChange = [&changes](TObject*) { ++changes; };
+    bare->TypeText(QStringLiteral("x"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(bare->ComboText(), QStringLiteral("x"));
+
+    // One made in code has its field at once.
+    TComboBox inCode(nullptr);
+    EXPECT_NE(inCode.Combo()->lineEdit(), nullptr);
 }
