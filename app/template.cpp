@@ -87,17 +87,18 @@ void TMainForm::BindFields()
 void TMainForm::FormCreate(TObject*)
 {
     BindFields();
-    NameJumpersForScreenReaders();
+    NameControlsForScreenReaders();
     // The title and the help windows are built once the window is up.
     Application->OnIdle = [this](TObject* sender, bool& done) { SetSup->AppIdle(sender, done); };
 }
 
-// A jumper drawing is a picture; screen readers get the name printed beside
-// it on the card (its state they read from the drawing itself).
-void TMainForm::NameJumpersForScreenReaders()
+// A jumper drawing is a picture: screen readers get the name printed beside
+// it on the card (its state the jumper reports itself). The input fields and
+// lists have no label of their own; they get the setting they choose.
+void TMainForm::NameControlsForScreenReaders()
 {
     static const struct {
-        const char* jumper;
+        const char* control;
         const char* name;
     } names[] = {
         {"BaseJumper5", "A5"},        {"BaseJumper6", "A6"},        {"BaseJumper7", "A7"},
@@ -107,9 +108,12 @@ void TMainForm::NameJumpersForScreenReaders()
         {"IRQ7", "IRQ 12"},           {"IRQ8", "IRQ 14"},           {"IRQ9", "IRQ 15"},
         {"DACSpanAJumper", "span"},   {"DACPolarAJumper", "polarity"}, {"DACSpanBJumper", "span"},
         {"DACPolarBJumper", "polarity"}, {"PowerSelJumper", "JP32"},
+        {"BaseEdit", "base address"}, {"IRQBox", "IRQ level"},     {"DACSpanABox", "span"},
+        {"DACPolarABox", "polarity"}, {"DACSpanBBox", "span"},     {"DACPolarBBox", "polarity"},
+        {"PowerSelCombo", "+12 V source"},
     };
     for (const auto& n : names)
-        Field<TControl>(n.jumper)->setAccessibleName(QString::fromLatin1(n.name));
+        Field<TControl>(n.control)->SetAccessName(QString::fromLatin1(n.name));
 }
 
 void TMainForm::Exit2Click(TObject*) { Close(); }

@@ -86,7 +86,7 @@ public:
 
 private:
     void RegisterHandlers();
-    void NameJumpersForScreenReaders();
+    void NameControlsForScreenReaders();
     void BindFields();
 };
 

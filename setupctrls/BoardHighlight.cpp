@@ -3,6 +3,7 @@
 #include "BoardImage.h"
 #include "Button.h"
 #include "EllipseShade.h"
+#include "Label.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
@@ -85,9 +86,7 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
     normalStrength_ = s.normal;
     glowStrength_ = s.glow;
     mediumStrength_ = s.medium;
-    setAccessibleDescription(t == htOptions       ? QStringLiteral("information circle")
-                             : t == htCalibration ? QStringLiteral("calibration circle")
-                                                  : QStringLiteral("jumper settings circle"));
+    AccessStateChanged();
     Invalidate();
 }
 
@@ -98,7 +97,8 @@ void TBoardHighlight::SetTitle(const String& t)
     title_ = t;
     popupCaption_ = StripAmpersands(t);
     identName_ = MakeIdentName(t);
-    setAccessibleName(popupCaption_);
+    // As the menu entry shows it, so a reader's name matches the menu's.
+    SetAccessName(ShownCaption(t));
 }
 
 bool TBoardHighlight::IsLinkedWith(const TBoardHighlight* other) const
@@ -247,6 +247,7 @@ void TBoardHighlight::CMMouseEnter(int forwarded)
     if (hot_)
         return;
     hot_ = true;
+    AccessStateChanged();
     Invalidate();
     if (createPopup_)
         ShowPopup();
@@ -267,6 +268,37 @@ void TBoardHighlight::CMMouseLeave(int forwarded)
         c->Perform(CM_MOUSELEAVE, 0, 1);
 }
 
+String TBoardHighlight::AccessDescription() const
+{
+    switch (highlightType_) {
+    case htOptions: return QStringLiteral("information only");
+    case htCalibration: return QStringLiteral("calibration");
+    case htSettings:
+    default: return QStringLiteral("jumper settings");
+    }
+}
+
+bool TBoardHighlight::AccessChecked() const
+{
+    // The popup closing clears Hot on the whole group; Pinned lives on the
+    // circle that built the popup.
+    if (!hot_)
+        return false;
+    if (popup_)
+        return pinned_;
+    for (const TBoardHighlight* c : LinkedCircles())
+        if (c->popup_)
+            return c->pinned_;
+    return false;
+}
+
+void TBoardHighlight::AnnounceGroup()
+{
+    AccessStateChanged();
+    for (TBoardHighlight* c : LinkedCircles())
+        c->AccessStateChanged();
+}
+
 void TBoardHighlight::Click()
 {
     TGraphicControl::Click();
@@ -285,10 +317,10 @@ void TBoardHighlight::PinPopup()
         pinned_ = true;
         SetMenuChecked(true);
     }
-    if (!Board())
-        return;
-    for (TBoardHighlight* c : LinkGroup())
-        c->PinOwnPopup();
+    if (Board())
+        for (TBoardHighlight* c : LinkGroup())
+            c->PinOwnPopup();
+    AnnounceGroup();
 }
 
 void TBoardHighlight::SetPopupActive(bool active, bool propagate)
@@ -306,6 +338,7 @@ void TBoardHighlight::SetPopupActive(bool active, bool propagate)
 void TBoardHighlight::ClearHot()
 {
     hot_ = false;
+    AccessStateChanged();
     Invalidate();
 }
 
@@ -315,7 +348,7 @@ void TBoardHighlight::ShowPopup()
 {
     if (popup_) {
         if (!popup_->isVisible())
-            pinned_ = false;
+            SetPinned(false);
         popup_->ShowWindow();
         return;
     }
@@ -435,6 +468,7 @@ void TBoardHighlight::PinOwnPopup()
         return;
     pinned_ = true;
     SetMenuChecked(true);
+    AnnounceGroup();
     popup_->SetFocus();
 }
 

@@ -85,6 +85,14 @@ public:
     void NextButtonClick(TObject* Sender);
 
     void Click() override;
+
+    // A toggle button to screen readers, named by its title as the menus show
+    // it, described by its kind, and pressed while the popup of its link
+    // group is pinned; pressing it clicks it.
+    TAccessRole AccessRole() const override { return TAccessRole::ToggleButton; }
+    String AccessDescription() const override;
+    bool AccessChecked() const override;
+
     bool IsReference(const String& property) const override;
     void SetReference(const String& property, TComponent* target) override;
     void Notification(TComponent* removed) override;
@@ -100,7 +108,13 @@ private:
     // The pointer left the circle: pin the popup if the pointer went into it,
     // close it otherwise.
     void LeavePopup();
-    void SetPinned(bool v) { pinned_ = v; }
+    void SetPinned(bool v)
+    {
+        pinned_ = v;
+        AnnounceGroup();
+    }
+    // Tells screen readers of the link group's pressed state.
+    void AnnounceGroup();
     friend class TPopupForm;
 
     bool createPopup_ = true;

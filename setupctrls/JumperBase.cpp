@@ -37,6 +37,7 @@ void TJumperBase::SetOrientation(Setup::TOrientationType o)
     if (IsVertical(o) != IsVertical(orientation_))
         sizeSwapPending_ = true;
     orientation_ = o;
+    AccessStateChanged();  // a three-pin jumper's pair is named as it shows on screen
     Invalidate();
 }
 
@@ -141,6 +142,6 @@ void TJumperBase::Paint()
 
 void TJumperBase::StateChanged()
 {
-    setAccessibleDescription(StateText());
+    AccessStateChanged();
     Invalidate();
 }

@@ -47,9 +47,7 @@ protected:
     // Draws the jumper lying horizontally into a w x h picture whose
     // background is already filled.
     virtual void DrawJumper(TCanvas& c, int w, int h) = 0;
-    // How the shunt sits, in words, for screen readers ("closed", "left pair").
-    virtual QString StateText() const = 0;
-    // The shunt moved: tell screen readers and repaint.
+    // The shunt moved (or the drawing turned): tell screen readers and repaint.
     void StateChanged();
     void Paint() override;
 

@@ -6,16 +6,22 @@
 TThreeJumper::TThreeJumper(TComponent* owner) : TJumperBase(owner)
 {
     SetBounds(Left(), Top(), 43, 18);
-    setAccessibleDescription(StateText());
+    AccessStateChanged();
 }
 
-QString TThreeJumper::StateText() const
+String ShownPairText(Setup::TJumperState state, Setup::TOrientationType orientation)
 {
-    switch (state_) {
-    case jsLeft: return QStringLiteral("left pair");
-    case jsRight: return QStringLiteral("right pair");
-    case jsOpen:
-    default: return QStringLiteral("no shunt");
+    if (state != jsLeft && state != jsRight)
+        return QStringLiteral("open");
+    // jsLeft is the left end of the drawing lying down; the turn carries it
+    // to the right (half turn), the bottom (otLeft) or the top (otRight).
+    const bool left = state == jsLeft;
+    switch (orientation) {
+    case otDown: return left ? QStringLiteral("right pair") : QStringLiteral("left pair");
+    case otLeft: return left ? QStringLiteral("lower pair") : QStringLiteral("upper pair");
+    case otRight: return left ? QStringLiteral("upper pair") : QStringLiteral("lower pair");
+    case otUp:
+    default: return left ? QStringLiteral("left pair") : QStringLiteral("right pair");
     }
 }
 

@@ -5,6 +5,11 @@
 
 #include "JumperBase.h"
 
+// Where the shunt shows on screen, in words: "left pair" or "right pair" for
+// a jumper lying down, "upper pair" or "lower pair" for one standing up, or
+// "open".
+String ShownPairText(Setup::TJumperState state, Setup::TOrientationType orientation);
+
 class TThreeJumper : public TJumperBase {
     Q_OBJECT
     // JumperState comes first: a stored state is written while AllowOpen still
@@ -26,9 +31,13 @@ public:
     // allowed), then tells OnClick.
     void Click() override;
 
+    // A push button to screen readers (a click moves the shunt on), described
+    // by the pair the shunt shows on.
+    TAccessRole AccessRole() const override { return TAccessRole::PushButton; }
+    String AccessDescription() const override { return ShownPairText(state_, Orientation()); }
+
 protected:
     void DrawJumper(TCanvas& c, int w, int h) override;
-    QString StateText() const override;
 
 private:
     Setup::TJumperState state_ = jsOpen;

@@ -8,10 +8,10 @@
 TTwoJumper::TTwoJumper(TComponent* owner) : TJumperBase(owner)
 {
     SetBounds(Left(), Top(), 34, 18);
-    setAccessibleDescription(StateText());
+    AccessStateChanged();
 }
 
-QString TTwoJumper::StateText() const { return closed_ ? QStringLiteral("closed") : QStringLiteral("open"); }
+String TTwoJumper::AccessDescription() const { return closed_ ? QStringLiteral("closed") : QStringLiteral("open"); }
 
 void TTwoJumper::SetClosed(bool v)
 {

@@ -18,9 +18,13 @@ public:
     // others, then tells OnClick, whose handler sees the final state.
     void Click() override;
 
+    // A check box to screen readers, checked while the shunt is fitted.
+    TAccessRole AccessRole() const override { return TAccessRole::CheckBox; }
+    bool AccessChecked() const override { return closed_; }
+    String AccessDescription() const override;
+
 protected:
     void DrawJumper(TCanvas& c, int w, int h) override;
-    QString StateText() const override;
 
 private:
     bool closed_ = false;

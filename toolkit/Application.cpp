@@ -37,10 +37,22 @@ int TApplication::Run()
     if (!mainForm_)
         return 0;
     mainForm_->ShowWindow();
-    return exec();
+    running_ = true;
+    const int code = exec();
+    running_ = false;
+    return code;
 }
 
-void TApplication::Terminate() { quit(); }
+void TApplication::Terminate()
+{
+    // Not quit(): it first asks every window to close, and the popups and
+    // secondary windows refuse (closing only hides them), so with one of them
+    // open the program would go on running. Ending the loop is what Exit
+    // means; outside the loop there is nothing to end (and exit() would make
+    // every later loop return at once).
+    if (running_)
+        exit(0);
+}
 
 void TApplication::FormPainted(TForm* form)
 {

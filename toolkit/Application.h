@@ -38,6 +38,7 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
 
     TForm* mainForm_ = nullptr;
+    bool running_ = false;  // inside Run's message loop
     bool inIdle_ = false;
 };
 

@@ -10,6 +10,7 @@
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
 {
+    Accessibility::Install();
     setAttribute(Qt::WA_NoMousePropagation, false);
     setFont(font_.ToQFont());
 }
@@ -70,6 +71,29 @@ void TControl::SetInner(QWidget* inner)
     inner_->setParent(this);
     inner_->setGeometry(0, 0, Width(), Height());
     inner_->show();
+}
+
+String TControl::AccessName() const { return accessibleName(); }
+
+void TControl::SetAccessName(const String& name)
+{
+    if (name == accessibleName())
+        return;
+    setAccessibleName(name);  // Qt tells readers of the new name
+}
+
+void TControl::AccessStateChanged()
+{
+    const bool checked = AccessChecked();
+    const String description = AccessDescription();
+    const bool checkedChanged = checked != announcedChecked_;
+    const bool descriptionChanged = description != announcedDescription_;
+    if (!checkedChanged && !descriptionChanged)
+        return;
+    announcedChecked_ = checked;
+    announcedDescription_ = description;
+    ++accessAnnouncements_;
+    Accessibility::AnnounceState(this, checkedChanged, descriptionChanged);
 }
 
 void TControl::SetBoundsRaw(const TRect& r)

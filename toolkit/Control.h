@@ -4,6 +4,7 @@
 // and pointer enter/leave notifications, and a message entry point.
 #pragma once
 
+#include "Accessibility.h"
 #include "Component.h"
 #include "Font.h"
 #include "Seams.h"
@@ -123,6 +124,26 @@ public:
     virtual bool WantsDialogKey(int qtKey) const { (void)qtKey; return false; }
     virtual void DialogKey(int qtKey) { (void)qtKey; }
 
+    // What a screen reader is told. A control wrapping a Qt widget answers
+    // through that widget; a drawn control declares here its role, its state
+    // in words (the description), whether it is checked, and what its press
+    // action does (a click, unless the control says otherwise).
+    virtual TAccessRole AccessRole() const { return TAccessRole::Default; }
+    virtual String AccessDescription() const { return {}; }
+    virtual bool AccessChecked() const { return false; }
+    virtual void AccessPress() { Click(); }
+    // The name a reader gives the control; when none is set, its caption or
+    // the wrapped widget's own text.
+    String AccessName() const;
+    void SetAccessName(const String& name);
+
+    // Changes of the checked state or description told to readers so far;
+    // counted, so tests can see every change told and no false one.
+    int AccessAnnouncements() const { return accessAnnouncements_; }
+
+    // The Qt widget that does the control's work and fills it, or null.
+    QWidget* Inner() const { return inner_; }
+
     // Geometry kept for anchoring: where the control stood, and the parent's
     // client size, when its anchors last took their reference.
     void UpdateAnchorRules();
@@ -148,7 +169,9 @@ protected:
     // A Qt widget that does the control's work and fills it (the line edit of
     // an edit, the button of a button).
     void SetInner(QWidget* inner);
-    QWidget* Inner() const { return inner_; }
+    // The checked state or the description may have changed: readers are
+    // told about each real change.
+    void AccessStateChanged();
     void SetBoundsRaw(const TRect& r);
     // Records where the platform put the control, without moving it.
     void SyncBounds(const TRect& r);
@@ -183,6 +206,9 @@ private:
     TCanvas* canvas_ = nullptr;
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
+    bool announcedChecked_ = false;
+    int accessAnnouncements_ = 0;
+    String announcedDescription_;
 };
 
 // A control without a window of its own: it paints on its parent's surface

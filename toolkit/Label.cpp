@@ -19,10 +19,11 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel)
     Refresh();
 }
 
-String TLabel::DisplayText() const
+String TLabel::DisplayText() const { return ShownCaption(Caption()); }
+
+String ShownCaption(const String& c)
 {
     String out;
-    const String& c = Caption();
     for (int i = 0; i < c.size(); ++i) {
         if (c[i] == QLatin1Char('&')) {
             if (i + 1 < c.size() && c[i + 1] == QLatin1Char('&')) {

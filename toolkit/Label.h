@@ -5,6 +5,10 @@
 
 class QLabel;
 
+// A caption as labels, buttons and menus show it: '&' marks the next letter
+// as the shortcut and disappears, "&&" shows one ampersand.
+String ShownCaption(const String& caption);
+
 class TLabel : public TGraphicControl {
     Q_OBJECT
     Q_PROPERTY(Tk::TAlignment Alignment READ Alignment WRITE SetAlignment)

@@ -17,6 +17,9 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # start-up figures as on a desktop (bench/desktop.sh, bench/startup.sh)
     openbox dbus-daemon libx11-dev
+    # the screen reader test: a D-Bus session, the accessibility bus, its
+    # Python client and a window manager
+    dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

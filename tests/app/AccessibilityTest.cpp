@@ -1,8 +1,14 @@
-// What a screen reader hears: names and states of the jumper drawings, the
-// circles' titles and kinds, and the visible texts of windows and controls,
-// read through Qt's accessibility interfaces.
+// What a screen reader finds, read through Qt's accessibility interfaces as
+// the platform bridge reads them: roles, names, states and actions of the
+// drawn controls, windows named by caption, no wrapper objects between a
+// window and its controls, list items a reader can choose, and an
+// announcement for every change of state.
+#include "Accessibility.h"
 #include "BoardHighlight.h"
 #include "Button.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "Memo.h"
 #include "PopupForm.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
@@ -10,40 +16,253 @@
 #include "template.h"
 
 #include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <memory>
+#include <vector>
 
 namespace {
-QString Said(QWidget* w, QAccessible::Text t)
+QAccessibleInterface* Face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+QString Said(QObject* o, QAccessible::Text t)
 {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QAccessibleInterface* iface = Face(o);
     return iface ? iface->text(t) : QStringLiteral("(none)");
 }
+
+QStringList Actions(QObject* o)
+{
+    QAccessibleActionInterface* a = Face(o)->actionInterface();
+    return a ? a->actionNames() : QStringList();
+}
+
+void Act(QObject* o, const QString& action) { Face(o)->actionInterface()->doAction(action); }
+
+class AccessibilityTest : public SeamTest {
+protected:
+    void SetUp() override
+    {
+        SeamTest::SetUp();
+        form = std::make_unique<TMainForm>(nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SeamTest::TearDown();
+    }
+    template <typename T>
+    T* F(const char* name) const
+    {
+        return form->Field<T>(name);
+    }
+    TPopupForm* Open(const char* circle)
+    {
+        auto* c = F<TBoardHighlight>(circle);
+        c->Perform(CM_MOUSEENTER, 0, 0);
+        return c->Popup();
+    }
+    std::unique_ptr<TMainForm> form;
+};
 }  // namespace
 
-TEST(AccessibilityTest, JumpersCirclesAndButtonsSpeak)
+TEST_F(AccessibilityTest, TwoPinJumpersAreCheckBoxesCheckedWhileClosed)
 {
-    TMainForm form(nullptr);
-    auto* a5 = form.Field<TTwoJumper>("BaseJumper5");
-    EXPECT_EQ(Said(a5, QAccessible::Name), QStringLiteral("A5"));
-    EXPECT_EQ(Said(a5, QAccessible::Description), QStringLiteral("closed"));
-    a5->Click();
-    EXPECT_EQ(Said(a5, QAccessible::Description), QStringLiteral("open"));
-    EXPECT_EQ(Said(form.Field<TTwoJumper>("IRQ9"), QAccessible::Name), QStringLiteral("IRQ 15"));
+    Open("BaseHighlight");
+    auto* a5 = F<TTwoJumper>("BaseJumper5");
+    QAccessibleInterface* iface = Face(a5);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("A5"));
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_TRUE(iface->state().checked);
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("closed"));
+    EXPECT_EQ(Said(F<TTwoJumper>("IRQ9"), QAccessible::Name), QStringLiteral("IRQ 15"));
 
-    auto* power = form.Field<TThreeJumper>("PowerSelJumper");
+    // Its toggle action is the user's click: the jumper opens, then the
+    // handler rewrites the address.
+    ASSERT_TRUE(Actions(a5).contains(QAccessibleActionInterface::toggleAction()));
+    Act(a5, QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(iface->state().checked);
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("open"));
+    EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("320"));
+    Act(a5, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("300"));
+}
+
+TEST_F(AccessibilityTest, ThreePinJumpersNameThePairTheShuntShowsOn)
+{
+    auto* power = F<TThreeJumper>("PowerSelJumper");  // standing up (otLeft), on jsLeft
+    EXPECT_EQ(Face(power)->role(), QAccessible::Button);
     EXPECT_EQ(Said(power, QAccessible::Name), QStringLiteral("JP32"));
-    EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("left pair"));
-    power->Click();
-    EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("right pair"));
-    EXPECT_EQ(Said(form.Field<TThreeJumper>("DACSpanAJumper"), QAccessible::Name), QStringLiteral("span"));
+    EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("lower pair"));
+    Act(power, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(power->JumperState(), jsRight);
+    EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("upper pair"));
+    EXPECT_EQ(Said(F<TThreeJumper>("DACSpanAJumper"), QAccessible::Name), QStringLiteral("span"));
+}
 
-    auto* irq = form.Field<TBoardHighlight>("IRQBoardHighlight");
-    EXPECT_EQ(Said(irq, QAccessible::Name), QStringLiteral("IRQ Level"));
-    EXPECT_EQ(Said(irq, QAccessible::Description), QStringLiteral("jumper settings circle"));
-    EXPECT_EQ(Said(form.Field<TBoardHighlight>("AOHighlight"), QAccessible::Description),
-              QStringLiteral("information circle"));
+TEST(ShownPairTextTest, FollowsTheTurnOfTheDrawing)
+{
+    const struct {
+        TOrientationType orientation;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {otUp, "left pair", "right pair"},
+        {otDown, "right pair", "left pair"},
+        {otLeft, "lower pair", "upper pair"},
+        {otRight, "upper pair", "lower pair"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownPairText(jsLeft, c.orientation), QLatin1String(c.left)) << c.orientation;
+        EXPECT_EQ(ShownPairText(jsRight, c.orientation), QLatin1String(c.right)) << c.orientation;
+        EXPECT_EQ(ShownPairText(jsOpen, c.orientation), QLatin1String("open")) << c.orientation;
+    }
+}
 
-    irq->Perform(CM_MOUSEENTER, 0, 0);
+TEST_F(AccessibilityTest, CirclesArePushButtonsPressedWhilePinned)
+{
+    auto* irq = F<TBoardHighlight>("IRQBoardHighlight");
+    QAccessibleInterface* iface = Face(irq);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("IRQ Level"));
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("jumper settings"));
+    EXPECT_EQ(Said(F<TBoardHighlight>("AOHighlight"), QAccessible::Description), QStringLiteral("information only"));
+    // Named as the menu shows the title: "&&" is one ampersand there.
+    EXPECT_EQ(Said(F<TBoardHighlight>("BoardHighlight1"), QAccessible::Name), QStringLiteral("DAC Range (CH1 & CH2)"));
+
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    ASSERT_EQ(Actions(irq), QStringList{QAccessibleActionInterface::pressAction()});
+    Act(irq, QAccessibleActionInterface::pressAction());
+    ASSERT_NE(irq->Popup(), nullptr);
+    EXPECT_TRUE(irq->Popup()->isVisible());
+    EXPECT_TRUE(irq->Pinned());
+    EXPECT_TRUE(iface->state().checked);
+    EXPECT_TRUE(iface->state().pressed);
+
+    // The popup is a dialog of the same name: a reader tells the two apart by role.
+    EXPECT_EQ(Face(irq->Popup())->role(), QAccessible::Dialog);
     EXPECT_EQ(Said(irq->Popup(), QAccessible::Name), QStringLiteral("IRQ Level"));
-    EXPECT_EQ(Said(irq->Popup()->DoneButton()->PushButton(), QAccessible::Name), QStringLiteral("Done"));
+    EXPECT_EQ(Face(form.get())->role(), QAccessible::Window);
+    EXPECT_EQ(Said(form.get(), QAccessible::Name), QStringLiteral("Setup"));
+
+    irq->Popup()->DoneButton()->Click();
+    EXPECT_FALSE(iface->state().checked);
+}
+
+TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
+{
+    TPopupForm* popup = Open("BaseHighlight");
+    ASSERT_NE(popup, nullptr);
+    QAccessibleInterface* window = Face(popup);
+    QStringList seen;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        ASSERT_NE(child, nullptr);
+        // Every object is a control of the toolkit, and it points back here.
+        EXPECT_NE(dynamic_cast<TControl*>(child->object()), nullptr) << i;
+        EXPECT_EQ(child->parent(), window) << i;
+        EXPECT_EQ(window->indexOfChild(child), i);
+        EXPECT_FALSE(child->role() == QAccessible::Client || child->role() == QAccessible::Pane) << i;
+        seen << child->text(QAccessible::Name);
+    }
+    const QStringList expected{QStringLiteral("base address"), QString(), QStringLiteral("A5"), QStringLiteral("A6"),
+                               QStringLiteral("A7"), QStringLiteral("A8"), QStringLiteral("A9"), QStringLiteral("A5"),
+                               QStringLiteral("A6"), QStringLiteral("A7"), QStringLiteral("A8"), QStringLiteral("A9"),
+                               QString(), QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Done"),
+                               QString()};
+    EXPECT_EQ(seen, expected);
+
+    // The edit field is the control itself, with the line edit's text interfaces.
+    QAccessibleInterface* field = Face(form->BaseEdit);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(), QStringLiteral("2A0"));
+    EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("2A0"));
+    const bool closed[] = {false, true, false, true, false};
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(Face(form->BaseJumpers[n])->state().checked, closed[n]) << "A" << n + 5;
+
+    QAccessibleInterface* memo = Face(popup->StatusMemo());
+    EXPECT_TRUE(memo->state().readOnly);
+    EXPECT_TRUE(memo->textInterface()->text(0, memo->textInterface()->characterCount())
+                    .startsWith(QStringLiteral("Enter the base address (in hex)")));
+    EXPECT_EQ(Face(popup->DoneButton())->role(), QAccessible::Button);
+}
+
+TEST_F(AccessibilityTest, WrappedWidgetsSpeakAsTheirControl)
+{
+    TPopupForm* popup = Open("BaseHighlight");
+    EXPECT_EQ(Accessibility::FaceOf(form->BaseEdit->LineEdit()), form->BaseEdit);
+    EXPECT_EQ(Accessibility::FaceOf(popup->DoneButton()->PushButton()), popup->DoneButton());
+    EXPECT_EQ(Accessibility::FaceOf(popup->StatusMemo()->Editor()->verticalScrollBar()), nullptr);
+    EXPECT_EQ(Accessibility::FaceOf(popup->ClientWidget()), popup);
+    // The panel only groups: it stands for nothing of its own.
+    EXPECT_EQ(Accessibility::FaceOf(F<TControl>("BasePanel")), popup);
+}
+
+TEST_F(AccessibilityTest, ListItemsAreChosenAsTheUserPicks)
+{
+    Open("IRQBoardHighlight");
+    QAccessibleInterface* list = Face(form->IRQBox);
+    EXPECT_EQ(list->role(), QAccessible::ComboBox);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("IRQ level"));
+    ASSERT_EQ(list->childCount(), 11);
+    QAccessibleInterface* irq5 = list->child(3);
+    EXPECT_EQ(irq5->role(), QAccessible::ListItem);
+    EXPECT_EQ(irq5->text(QAccessible::Name), QStringLiteral("IRQ5"));
+    EXPECT_EQ(irq5->parent(), list);
+    EXPECT_EQ(list->indexOfChild(irq5), 3);
+    EXPECT_TRUE(list->child(0)->state().selected);  // "None", from entering the panel
+
+    irq5->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(irq5->state().selected);
+    for (int k = 0; k <= 9; ++k)
+        EXPECT_EQ(F<TTwoJumper>(QStringLiteral("IRQ%1").arg(k).toLatin1().constData())->Closed(), k == 2) << k;
+    // Written text would bypass the list's change handler: a reader chooses.
+    EXPECT_EQ(list->editableTextInterface(), nullptr);
+}
+
+// On the offscreen platform no reader listens, so Qt drops the events; the
+// end-to-end test hears them. Here the toolkit's count of what it told shows
+// that every change is told, once, and nothing else.
+TEST_F(AccessibilityTest, EveryChangeOfStateIsAnnounced)
+{
+    Open("BaseHighlight");
+    auto* a5 = F<TTwoJumper>("BaseJumper5");
+    const int a5Before = a5->AccessAnnouncements();
+    form->BaseEdit->Paste(QStringLiteral("0"));  // "3000": A5 stays closed
+    EXPECT_EQ(a5->AccessAnnouncements(), a5Before);
+    form->BaseEdit->SetText(QStringLiteral("320"));  // from the field
+    EXPECT_EQ(a5->AccessAnnouncements(), a5Before + 1);
+    a5->SetClosed(false);  // the current value: nothing to tell
+    EXPECT_EQ(a5->AccessAnnouncements(), a5Before + 1);
+
+    auto* power = F<TThreeJumper>("PowerSelJumper");
+    const int powerBefore = power->AccessAnnouncements();
+    power->Click();
+    EXPECT_EQ(power->AccessAnnouncements(), powerBefore + 1);
+
+    Open("IRQBoardHighlight");
+    auto* irq5 = F<TTwoJumper>("IRQ2");
+    const int irqBefore = irq5->AccessAnnouncements();
+    form->IRQBox->PickItem(3);  // from the list
+    EXPECT_EQ(irq5->AccessAnnouncements(), irqBefore + 1);
+
+    auto* circle = F<TBoardHighlight>("IRQBoardHighlight");
+    const int circleBefore = circle->AccessAnnouncements();
+    circle->Click();  // pinned
+    EXPECT_EQ(circle->AccessAnnouncements(), circleBefore + 1);
+    circle->Popup()->Close();
+    EXPECT_EQ(circle->AccessAnnouncements(), circleBefore + 2);
+}
+
+TEST(ReadingOrderTest, TopToBottomThenLeftToRight)
+{
+    const QList<QPoint> corners{{50, 10}, {0, 30}, {10, 10}, {0, 30}, {5, 0}};
+    EXPECT_EQ(Accessibility::ReadingOrder(corners), (QList<int>{4, 2, 0, 1, 3}));
+    EXPECT_TRUE(Accessibility::ReadingOrder({}).isEmpty());
 }

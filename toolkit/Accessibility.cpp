@@ -1,0 +1,537 @@
+#include "Accessibility.h"
+
+#include "ComboBox.h"
+#include "Control.h"
+#include "Form.h"
+#include "WinControl.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+TControl* AsControl(QObject* o) { return dynamic_cast<TControl*>(o); }
+
+// A container that only groups controls: no Qt widget of its own inside, no
+// role and no name. A reader skips it and reads its controls in its place.
+bool IsTransparent(const TControl* c)
+{
+    return c && !c->Inner() && !dynamic_cast<const TForm*>(c) && dynamic_cast<const TWinControl*>(c) &&
+           c->AccessRole() == TAccessRole::Default && c->AccessName().isEmpty();
+}
+
+// The form whose client area w is, or null.
+TForm* FormOfClientArea(QWidget* w)
+{
+    auto* form = w ? dynamic_cast<TForm*>(w->parentWidget()) : nullptr;
+    return form && form->ClientWidget() == w ? form : nullptr;
+}
+
+// The wrapping control whose Qt widget is w or holds w, or null.
+TControl* WrapperAround(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (TControl* c = AsControl(p->parentWidget()); c && c->Inner() == p)
+            return c;
+    return nullptr;
+}
+
+// The object a reader sees above w: skips form client areas and transparent
+// containers; the application for a window.
+QObject* ReadableParent(QWidget* w)
+{
+    if (!w || w->isWindow())
+        return qApp;
+    QWidget* p = w->parentWidget();
+    while (p && !p->isWindow()) {
+        if (TForm* form = FormOfClientArea(p)) {
+            p = form;
+            break;
+        }
+        if (!IsTransparent(AsControl(p)))
+            break;
+        p = p->parentWidget();
+    }
+    return p ? static_cast<QObject*>(p) : qApp;
+}
+
+void CollectReadable(QWidget* container, QWidget* origin, QList<QWidget*>& out, QList<QPoint>& corners)
+{
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        TControl* c = AsControl(w);
+        if (!c || !c->Visible())
+            continue;  // the toolkit's plumbing, or a control the user cannot see
+        if (IsTransparent(c)) {
+            CollectReadable(static_cast<TWinControl*>(c)->ClientWidget(), origin, out, corners);
+            continue;
+        }
+        out << w;
+        corners << w->mapTo(origin, QPoint(0, 0));
+    }
+}
+
+// One item of a drop-down list. Qt's own list of a drop-down list lives in
+// its pop-up window and choosing there only marks a row; a reader's choice
+// must be the user's pick, which runs the list's change handler.
+class TListItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TListItemAccessible(TComboBox* list, int index) : list_(list), index_(index) {}
+
+    bool isValid() const override { return list_ && index_ < list_->Combo()->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
+            return QString();
+        return list_->Combo()->itemText(index_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!list_)
+            return QRect();
+        // Not laid out while the list is closed: the list's own box stands for it.
+        return QRect(list_->mapToGlobal(QPoint(0, 0)), list_->size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.selected = isValid() && list_->ItemIndex() == index_;
+        s.invisible = !list_ || !list_->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            Guarded([l = list_.data(), i = index_] { l->PickItem(i); });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<TComboBox> list_;
+    int index_;
+};
+
+// The one interface of every toolkit control. What the control is decides
+// each answer afresh: a control can be asked about before its own
+// constructor has finished, and the interface outlives that moment.
+class TControlAccessible : public QAccessibleWidget {
+public:
+    explicit TControlAccessible(TControl* c) : QAccessibleWidget(c, QAccessible::Client) {}
+    ~TControlAccessible() override { DropItems(); }
+
+    TControl* Control() const { return static_cast<TControl*>(widget()); }
+    // The accessible interface of the wrapped Qt widget, or null.
+    QAccessibleInterface* Inner() const
+    {
+        QWidget* inner = Control()->Inner();
+        return inner ? QAccessible::queryAccessibleInterface(inner) : nullptr;
+    }
+    bool IsCombo() const { return qobject_cast<QComboBox*>(Control()->Inner()) != nullptr; }
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(ReadableParent(widget()));
+    }
+    int childCount() const override
+    {
+        if (auto* list = List())
+            return list->Combo()->count();
+        return static_cast<int>(Children().size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (auto* list = List()) {
+            SyncItems(list);
+            return index >= 0 && index < static_cast<int>(items_.size()) ? QAccessible::accessibleInterface(items_[index])
+                                                                          : nullptr;
+        }
+        const QList<QWidget*> kids = Children();
+        return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (List()) {
+            const auto id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+            const auto it = std::find(items_.begin(), items_.end(), id);
+            return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+        }
+        return static_cast<int>(Children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (Inner())
+            return nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != widget()->window() || !widget()->isAncestorOf(focus))
+            return nullptr;
+        QObject* face = Accessibility::FaceOf(focus);
+        return face && face != widget() ? QAccessible::queryAccessibleInterface(face) : nullptr;
+    }
+
+    QAccessible::Role role() const override
+    {
+        switch (Control()->AccessRole()) {
+        case TAccessRole::Picture: return QAccessible::Graphic;
+        case TAccessRole::StaticText: return QAccessible::StaticText;
+        case TAccessRole::PushButton: return QAccessible::Button;
+        case TAccessRole::ToggleButton: return QAccessible::Button;
+        case TAccessRole::CheckBox: return QAccessible::CheckBox;
+        case TAccessRole::Window: return QAccessible::Window;
+        case TAccessRole::Dialog: return QAccessible::Dialog;
+        case TAccessRole::Default: break;
+        }
+        if (QAccessibleInterface* inner = Inner())
+            return inner->role();
+        if (auto* form = dynamic_cast<TForm*>(Control()))
+            // Windows that float over the main one (popups, help, support)
+            // serve it as dialogs; the main window is a frame.
+            return form->FormStyle() == fsStayOnTop ? QAccessible::Dialog : QAccessible::Window;
+        if (dynamic_cast<TWinControl*>(Control()))
+            return QAccessible::Pane;
+        return QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (QAccessibleInterface* inner = Inner()) {
+            QAccessible::State own = s;
+            s = inner->state();
+            s.invisible = own.invisible;
+            s.offscreen = own.offscreen;
+            if (IsCombo())
+                s.editable = false;  // the list is chosen from, not written to, by a reader
+        }
+        const TAccessRole r = Control()->AccessRole();
+        if (r == TAccessRole::CheckBox || r == TAccessRole::ToggleButton) {
+            s.checkable = true;
+            s.checked = Control()->AccessChecked();
+            s.pressed = r == TAccessRole::ToggleButton && s.checked;
+        }
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        TControl* c = Control();
+        QAccessibleInterface* inner = Inner();
+        switch (t) {
+        case QAccessible::Name:
+            if (!c->AccessName().isEmpty())
+                return c->AccessName();
+            if (auto* form = dynamic_cast<TForm*>(c))
+                return form->Caption();
+            if (inner)
+                return inner->text(t);
+            return QString();
+        case QAccessible::Description:
+            if (const String d = c->AccessDescription(); !d.isEmpty())
+                return d;
+            return inner ? inner->text(t) : c->accessibleDescription();
+        case QAccessible::Value:
+            if (inner)
+                return inner->text(t);
+            return c->AccessDescription();
+        default: return inner ? inner->text(t) : QAccessibleWidget::text(t);
+        }
+    }
+
+    QRect rect() const override
+    {
+        QAccessibleInterface* inner = Inner();
+        return inner ? inner->rect() : QAccessibleWidget::rect();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (QAccessibleInterface* inner = Inner()) {
+            if (t == QAccessible::EditableTextInterface && IsCombo())
+                return nullptr;  // written text would bypass the list's change handler
+            return inner->interface_cast(t);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // Drawn controls: the press (and, for check boxes, toggle) action does
+    // what a click does.
+    QStringList actionNames() const override
+    {
+        if (dynamic_cast<TWinControl*>(Control()))
+            return QAccessibleWidget::actionNames();
+        switch (Control()->AccessRole()) {
+        case TAccessRole::CheckBox: return {toggleAction(), pressAction()};
+        case TAccessRole::PushButton:
+        case TAccessRole::ToggleButton: return {pressAction()};
+        default: return {};
+        }
+    }
+    void doAction(const QString& name) override
+    {
+        if (dynamic_cast<TWinControl*>(Control()))
+            return QAccessibleWidget::doAction(name);
+        if (actionNames().contains(name))
+            Guarded([c = Control()] { c->AccessPress(); });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TComboBox* List() const { return dynamic_cast<TComboBox*>(Control()); }
+    // One registered item interface per item of the list, made when first
+    // asked for and made again when the number of items changes.
+    void SyncItems(TComboBox* list) const
+    {
+        if (static_cast<int>(items_.size()) == list->Combo()->count())
+            return;
+        DropItems();
+        for (int i = 0; i < list->Combo()->count(); ++i)
+            items_.push_back(QAccessible::registerAccessibleInterface(new TListItemAccessible(list, i)));
+    }
+    void DropItems() const
+    {
+        for (QAccessible::Id id : items_)
+            QAccessible::deleteAccessibleInterface(id);
+        items_.clear();
+    }
+
+    QList<QWidget*> Children() const
+    {
+        if (Control()->Inner() || !dynamic_cast<TWinControl*>(Control()))
+            return {};  // a wrapped widget's own parts (scroll bars, views) are not read
+        return Accessibility::ReadableChildren(widget());
+    }
+
+    mutable std::vector<QAccessible::Id> items_;
+};
+
+QAccessibleInterface* ControlFactory(const QString&, QObject* o)
+{
+    TControl* c = AsControl(o);
+    return c ? new TControlAccessible(c) : nullptr;
+}
+
+// --- Notifications ---------------------------------------------------------
+
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void Deliver(QAccessibleEvent* e);
+
+void Filter(QAccessibleEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(e->object());
+    QObject* face = w ? Accessibility::FaceOf(w) : e->object();
+    if (face == e->object()) {
+        Deliver(e);
+        return;
+    }
+    // Another object stands for the sender. Only what concerns the sender as
+    // a whole is told: events about a wrapped widget's own parts by index
+    // would point at the wrong child.
+    if (!face || e->child() >= 0)
+        return;
+    if (!AsControl(face) || !AsControl(face)->Inner()) {
+        // A skipped container or client area: only focus moves are told,
+        // as arriving on the window or container that stands for it.
+        if (e->type() != QAccessible::Focus)
+            return;
+    }
+    switch (e->type()) {
+    case QAccessible::StateChanged: {
+        QAccessibleStateChangeEvent copy(face, static_cast<QAccessibleStateChangeEvent*>(e)->changedStates());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::ValueChanged: {
+        QAccessibleValueChangeEvent copy(face, static_cast<QAccessibleValueChangeEvent*>(e)->value());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TextInserted: {
+        auto* t = static_cast<QAccessibleTextInsertEvent*>(e);
+        QAccessibleTextInsertEvent copy(face, t->changePosition(), t->textInserted());
+        copy.setCursorPosition(t->cursorPosition());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TextRemoved: {
+        auto* t = static_cast<QAccessibleTextRemoveEvent*>(e);
+        QAccessibleTextRemoveEvent copy(face, t->changePosition(), t->textRemoved());
+        copy.setCursorPosition(t->cursorPosition());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TextUpdated: {
+        auto* t = static_cast<QAccessibleTextUpdateEvent*>(e);
+        QAccessibleTextUpdateEvent copy(face, t->changePosition(), t->textRemoved(), t->textInserted());
+        copy.setCursorPosition(t->cursorPosition());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TextSelectionChanged: {
+        auto* t = static_cast<QAccessibleTextSelectionEvent*>(e);
+        QAccessibleTextSelectionEvent copy(face, t->selectionStart(), t->selectionEnd());
+        copy.setCursorPosition(t->cursorPosition());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TextCaretMoved: {
+        QAccessibleTextCursorEvent copy(face, static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition());
+        Deliver(&copy);
+        return;
+    }
+    case QAccessible::TableModelChanged: return;
+    default: {
+        QAccessibleEvent copy(face, e->type());
+        Deliver(&copy);
+        return;
+    }
+    }
+}
+
+// Hands an event on to whoever listened before the filter (the platform's
+// screen reader bridge, unless a test put its own recorder there).
+void Deliver(QAccessibleEvent* e)
+{
+    if (previousHandler) {
+        previousHandler(e);
+        return;
+    }
+    QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(e);
+    QAccessible::installUpdateHandler(self);
+}
+
+// The classes Qt reports events through with an event object of their own
+// type; the filter copies them by type and must never be handed a plain
+// event of one of these types.
+bool TypedEventsAreTyped(QAccessibleEvent* e)
+{
+    switch (e->type()) {
+    case QAccessible::StateChanged: return dynamic_cast<QAccessibleStateChangeEvent*>(e) != nullptr;
+    case QAccessible::ValueChanged: return dynamic_cast<QAccessibleValueChangeEvent*>(e) != nullptr;
+    case QAccessible::TextInserted: return dynamic_cast<QAccessibleTextInsertEvent*>(e) != nullptr;
+    case QAccessible::TextRemoved: return dynamic_cast<QAccessibleTextRemoveEvent*>(e) != nullptr;
+    case QAccessible::TextUpdated: return dynamic_cast<QAccessibleTextUpdateEvent*>(e) != nullptr;
+    case QAccessible::TextSelectionChanged: return dynamic_cast<QAccessibleTextSelectionEvent*>(e) != nullptr;
+    case QAccessible::TextCaretMoved: return dynamic_cast<QAccessibleTextCursorEvent*>(e) != nullptr;
+    default: return true;
+    }
+}
+
+void Handler(QAccessibleEvent* e)
+{
+    if (!TypedEventsAreTyped(e)) {
+        Deliver(e);
+        return;
+    }
+    Filter(e);
+}
+
+}  // namespace
+
+namespace Accessibility {
+
+void Install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(&ControlFactory);
+    previousHandler = QAccessible::installUpdateHandler(&Handler);
+}
+
+void AnnounceState(TControl* c, bool checkedChanged, bool descriptionChanged)
+{
+    if (c->Destroying())
+        return;
+    if (checkedChanged) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = c->AccessRole() == TAccessRole::ToggleButton;
+        QAccessibleStateChangeEvent e(c, changed);
+        QAccessible::updateAccessibility(&e);
+    }
+    if (descriptionChanged) {
+        QAccessibleEvent e(c, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&e);
+    }
+}
+
+QObject* FaceOf(QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    if (TControl* wrapper = WrapperAround(w)) {
+        // The wrapped widget itself, or the edit field of a drop-down list,
+        // speaks for the control; other parts (scroll bars, viewports) not.
+        if (w == wrapper->Inner() || qobject_cast<QLineEdit*>(w))
+            return wrapper;
+        return nullptr;
+    }
+    if (TForm* form = FormOfClientArea(w))
+        return form;
+    if (IsTransparent(AsControl(w)))
+        return FaceOf(qobject_cast<QWidget*>(ReadableParent(w)));
+    return w;
+}
+
+QList<QWidget*> ReadableChildren(QWidget* w)
+{
+    QList<QWidget*> out;
+    QList<QPoint> corners;
+    auto* form = dynamic_cast<TForm*>(w);
+    if (form)
+        for (QObject* o : form->children())
+            if (auto* bar = qobject_cast<QMenuBar*>(o); bar && !bar->isHidden())
+                out << bar;  // the menu bar comes first, above the client area
+    const int skip = static_cast<int>(out.size());
+    auto* container = dynamic_cast<TWinControl*>(w);
+    CollectReadable(container ? container->ClientWidget() : w, w, out, corners);
+    QList<QWidget*> ordered = out.mid(0, skip);
+    for (int i : ReadingOrder(corners))
+        ordered << out[skip + i];
+    return ordered;
+}
+
+QList<int> ReadingOrder(const QList<QPoint>& corners)
+{
+    QList<int> order(corners.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (corners[a].y() != corners[b].y())
+            return corners[a].y() < corners[b].y();
+        return corners[a].x() < corners[b].x();
+    });
+    return order;
+}
+
+}  // namespace Accessibility

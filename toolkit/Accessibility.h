@@ -1,0 +1,52 @@
+// What screen readers see of the toolkit's controls. Each control kind answers
+// for itself through TControl's access hooks (AccessRole, AccessDescription,
+// AccessChecked, AccessPress); this unit turns the answers into the
+// accessible interfaces Qt hands to the platform's screen reader bus, and
+// keeps the toolkit's own plumbing out of the reader's way:
+// - a control that wraps a Qt widget (the line edit inside an edit, the push
+//   button inside a button) is one object to the reader: the control, with
+//   the wrapped widget's role, text and actions, and the wrapped widget's
+//   notifications reported as the control's;
+// - a plain container without a name of its own (a form's client area, a
+//   panel that only groups controls) adds no level: its controls are read as
+//   the controls of the nearest named container or window;
+// - a container lists its visible controls in reading order, top to bottom
+//   and left to right, whatever order they were created or raised in.
+#pragma once
+
+#include "Types.h"
+
+#include <QList>
+#include <QPoint>
+
+class QObject;
+class QWidget;
+class TControl;
+
+// What a control is to a reader. Default: what its kind is anyway (a wrapped
+// Qt widget's own role, a window, a plain container, a picture).
+enum class TAccessRole { Default, Picture, StaticText, PushButton, ToggleButton, CheckBox, Window, Dialog };
+
+namespace Accessibility {
+
+// Installs the interfaces and the notification filter; runs once, before the
+// first control exists.
+void Install();
+
+// The control's role, checked state or description may have changed:
+// readers hear of every change of the checked state and of the description.
+void AnnounceState(TControl* c, bool checkedChanged, bool descriptionChanged);
+
+// The object a reader sees for w: w itself, the control that wraps it, the
+// window or container that stands for it, or null when the reader never sees
+// it (a scroll bar inside a wrapped text area).
+QObject* FaceOf(QWidget* w);
+
+// The objects a reader sees inside container w, in reading order.
+QList<QWidget*> ReadableChildren(QWidget* w);
+
+// Indices of the given top-left corners in reading order: top to bottom,
+// then left to right; equal corners keep their order.
+QList<int> ReadingOrder(const QList<QPoint>& corners);
+
+}  // namespace Accessibility
