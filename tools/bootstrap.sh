@@ -11,6 +11,9 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
+    # the end-to-end rigs: a window manager with a D-Bus session, and a Wayland
+    # compositor with XWayland and Qt's Wayland plugin
+    openbox dbus-daemon weston xwayland qt6-wayland
 )
 
 missing=()
