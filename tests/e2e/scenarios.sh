@@ -64,6 +64,7 @@ scenario_help_and_start() {
     start_app || return 1
     check "the help window appears by itself" wait_window "$HELP"
     local help; help=$(window_of "$HELP")
+    check "the titles are the captions alone" eval 'title_is "$MAIN" Setup && title_is "$help" "$HELP"'
     client_geometry "$help"
     click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
     check "Start hides the help window" wait_gone "$HELP"
@@ -232,11 +233,12 @@ scenario_wayland_with_xwayland() {
     rig_stop
 }
 
-# Without an X display it runs on Wayland and says once what does not work.
+# Without an X display it runs on Wayland and says once what does not work,
+# even where the session does not name itself (a compositor started by hand).
 scenario_wayland_only() {
     rig_init
     rig_weston 1280x1024 || { check "weston starts" false; return; }
-    XDG_SESSION_TYPE=wayland "$EXE" >"$RIG_DIR/app.log" 2>&1 &
+    "$EXE" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
     sleep 3
     check "on Wayland alone the program runs" kill -0 "$APP_PID"
