@@ -36,6 +36,14 @@ on_screen() {
     [ "$OX" -ge 0 ] && [ "$OY" -ge 0 ] && [ $((OX + OW)) -le "$SCREEN_W" ] && [ $((OY + OH)) -le "$SCREEN_H" ] ||
         { echo "     outer ${OW}x${OH} at $OX,$OY on ${SCREEN_W}x${SCREEN_H}"; return 1; }
 }
+# eventually COMMAND...: true once the command succeeds within two seconds
+# (a window manager's frame and a window's correction arrive a little later);
+# the last attempt's complaint is shown.
+eventually() {
+    local _
+    for _ in $(seq 20); do "$@" >/dev/null && return 0; sleep 0.1; done
+    "$@"
+}
 # title_is WIN TEXT
 title_is() {
     local t; t=$(net_wm_name "$1")

@@ -132,10 +132,9 @@ press_in_popup() {  # press_in_popup POPUP BUTTON: Previous, Next or Done
 check_popup() {  # check_popup TITLE
     local tag="[${SCREEN_W}x${SCREEN_H}] \"$1\""
     wait_popup "$1" || { check "$tag popup opens" false; return; }
-    sleep 0.2  # the real frame arrives after the first show
     local pop; pop=$(popup_of "$1")
     check "$tag popup's title is its caption" title_is "$pop" "$1"
-    check "$tag popup lies wholly on the screen" on_screen "$pop"
+    check "$tag popup lies wholly on the screen" eventually on_screen "$pop"
 }
 
 # Editing keys and clipboard chords in the address field ("300" at first):
@@ -160,7 +159,7 @@ scenario_desktop() {
     wait_window "$HELP"
     local help; help=$(window_of "$HELP")
     check "$size the help window's title is its caption" title_is "$help" "$HELP"
-    check "$size the help window lies on the screen" on_screen "$help"
+    check "$size the help window lies on the screen" eventually on_screen "$help"
 
     client_geometry "$help"
     click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))   # Start
@@ -199,9 +198,7 @@ scenario_desktop() {
     # Restoring the maximized main window (double click on its title bar)
     # gives its stored outer size, centred.
     xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y / 2)) click --repeat 2 --delay 80 1
-    for _ in $(seq 30); do outer_geometry "$MAIN"; [ "$OW" -lt "$SCREEN_W" ] && break; sleep 0.1; done
-    sleep 0.5
-    check "$size the restored main window is 879 x 635 outside, centred" restored_main_window
+    check "$size the restored main window is 879 x 635 outside, centred" eventually restored_main_window
     kill "$APP_PID"
 }
 
