@@ -12,10 +12,13 @@ wait_gone() {
     return 1
 }
 # The title a window manager shows.
-net_wm_name() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME[^=]*= "\(.*\)"$/\1/p'; }
+# (xwininfo and xprop given no window would wait for a click on one.)
+net_wm_name() { [ -n "$1" ] || return 1; xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME[^=]*= "\(.*\)"$/\1/p'; }
 
 # client_geometry WIN: X, Y, WIDTH, HEIGHT of the window's own area on the screen.
 client_geometry() {
+    X=0; Y=0; WIDTH=0; HEIGHT=0
+    [ -n "$1" ] || return 1
     local info; info=$(xwininfo -id "$1" 2>/dev/null)
     X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
     Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
@@ -26,6 +29,7 @@ client_geometry() {
 outer_geometry() {
     client_geometry "$1"
     local l=0 r=0 t=0 b=0 ext
+    [ -n "$1" ] || return 1
     ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
     [ -n "$ext" ] && IFS=', ' read -r l r t b <<<"$ext"
     OX=$((X - l)); OY=$((Y - t)); OW=$((WIDTH + l + r)); OH=$((HEIGHT + t + b))
@@ -64,6 +68,8 @@ click_in() {  # click_in WINDOW X Y
 }
 
 start_app() {
+    # The previous run's windows must be gone before this one's are looked for.
+    if [ -n "${APP_PID:-}" ]; then kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; fi
     "$EXE" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
     wait_window Setup || { echo "the Setup window never appeared"; cat "$RIG_DIR/app.log"; return 1; }

@@ -19,11 +19,11 @@ scenario_exit_from_menu() {
     measure_menu_height
     # File is the first menu; E&xit its first entry.
     xdotool mousemove $((WIN_X + 15)) $((WIN_Y + MENU_H / 2)) click 1
-    sleep 0.4
+    sleep 0.8
     xdotool key x
     local rc=1
     for _ in $(seq 50); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; break; fi
+        if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; APP_PID=; break; fi
         sleep 0.1
     done
     [ "$rc" -eq 0 ]
@@ -77,7 +77,7 @@ scenario_menu_and_next() {
     measure_menu_height
     dismiss_help
     # Settings is the second menu; Base Address its second entry.
-    xdotool mousemove $((WIN_X + 60)) $((WIN_Y + MENU_H / 2)) click 1; sleep 0.4
+    xdotool mousemove $((WIN_X + 60)) $((WIN_Y + MENU_H / 2)) click 1; sleep 0.8
     xdotool key Down Down Return
     check "the menu entry opens the Base Address popup" wait_window "Base Address"
     click_in "$(window_of 'Base Address')" 96 230   # Next
@@ -226,7 +226,7 @@ scenario_wayland_with_xwayland() {
     check "and its title is its caption" title_is "$(window_of Setup)" "Setup"
     check "and the help window follows on X11" wait_window "$HELP"
     check "and nothing is said about Wayland" bash -c "! grep -q Wayland '$RIG_DIR/app.log'"
-    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=
     rig_stop
 }
 
@@ -241,7 +241,7 @@ scenario_wayland_only() {
     check "on Wayland alone the program runs" kill -0 "$APP_PID"
     check "and says once on standard error what will not work there" \
         test "$(grep -c 'running as a Wayland client' "$RIG_DIR/app.log")" = 1
-    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null
+    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=
     rig_stop
 }
 
