@@ -13,6 +13,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 APP_PID=
 trap 'kill $APP_PID 2>/dev/null; rig_stop' EXIT
+trap 'exit 1' TERM INT  # a timeout still ends the program and the rig
 
 passed=0
 failed=0
