@@ -1,6 +1,7 @@
 // The program's entry: no arguments, no settings; builds the main window from
 // its stored layout and runs the message loop until the window closes.
 #include "Application.h"
+#include "PlatformChoice.h"
 #include "Registration.h"
 #include "Seams.h"
 #include "template.h"
@@ -36,8 +37,14 @@ int main(int argc, char** argv)
                      "vx4800-settings: no display found; run it under Xvfb, e.g. xvfb-run -a vx4800-settings\n");
         return 1;
     }
+    const QByteArray platform = ChoosePlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     TApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("VX-4800 Settings"));
+    if (IsWaylandPlatform(QGuiApplication::platformName()))
+        std::fputs(WaylandLimitsNotice(), stderr);
+    // No application display name: Qt would append it to every window title
+    // on X11, and a title is the window's caption alone.
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();

@@ -138,13 +138,12 @@ int main(int argc, char** argv)
 
     StageApplication app(argc, argv);
     Mark("application object (display connection, platform plugin)");
-    QApplication::setApplicationDisplayName(QStringLiteral("VX-4800 Settings"));
     QImageReader icon(QStringLiteral(":/assets/icon.png"), "png");
     icon.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
-    Mark("display name, icon, class registration");
+    Mark("icon, class registration");
 
     auto form = std::make_unique<TMainForm>(nullptr);
     Mark("main window from its stored layout (widgets, JPEG)");

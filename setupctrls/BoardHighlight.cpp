@@ -413,17 +413,8 @@ void TBoardHighlight::ShowPopup()
     popup_->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
     popup_->BuildChildren(memo, radioPanel_ ? radioPanel_->Lines() : QStringList());
 
-    // Keep the popup on the primary screen.
-    TSize screen = Seams::ScreenSize();
-    if (left < 0)
-        left = 0;
-    else if (left + popup_->Width() > screen.Width)
-        left = screen.Width - popup_->Width();
-    if (top < 0)
-        top = 0;
-    else if (top + popup_->Height() > screen.Height)
-        top = screen.Height - popup_->Height();
-    popup_->SetBounds(left, top, popup_->Width(), popup_->Height());
+    // Keep the popup, frame and title bar included, on the primary screen.
+    popup_->PlaceOnScreen({left, top});
 
     popup_->ShowWindow();
     if (radioPanel_)

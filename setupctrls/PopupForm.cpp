@@ -5,10 +5,39 @@
 #include "Memo.h"
 
 #include <QChildEvent>
+#include <algorithm>
+
+int KeepInside(int start, int size, int areaStart, int areaSize)
+{
+    if (start < areaStart)
+        return areaStart;
+    if (start + size > areaStart + areaSize)
+        return areaStart + areaSize - size;
+    return start;
+}
 
 TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
 {
     WatchLeaves(this);
+}
+
+void TPopupForm::PlaceOnScreen(TPoint wanted)
+{
+    wanted_ = wanted;
+    placed_ = true;
+    const TRect area = Seams::WorkArea();
+    SetBounds(KeepInside(wanted.X, Width(), area.Left, area.Width()),
+              KeepInside(wanted.Y, Height(), area.Top, area.Height()), Width(), Height());
+}
+
+void TPopupForm::FrameArrived()
+{
+    // The popup was sized and kept on the screen with a guessed frame; with
+    // the real one its outer size may differ. The minimum is its outer size
+    // right after sizing, so it follows.
+    SetMinSize(std::max(194, Width()), std::max(122, Height()));
+    if (placed_)
+        PlaceOnScreen(wanted_);
 }
 
 void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)

@@ -10,6 +10,12 @@ class TButton;
 class TMemo;
 class TStatusBar;
 
+// Where a window of the given outer size starts along one axis of the
+// available area: a start before the area moves to the area's start, else an
+// end past the area's end moves the window back inside (to a start before the
+// area's start when the window is larger than the area).
+int KeepInside(int start, int size, int areaStart, int areaSize);
+
 class TPopupForm : public TForm {
     Q_OBJECT
 public:
@@ -32,8 +38,15 @@ public:
     // Whether a screen point lies inside the window, frame and title included.
     bool ContainsScreenPoint(TPoint p) const;
 
+    // Places the popup at its wanted outer top-left, moved just inside the
+    // screen's available area. Until the window manager has framed the popup
+    // its outer size is a guess; once the real frame is known the popup is
+    // kept inside again from the same wanted place.
+    void PlaceOnScreen(TPoint wanted);
+
 protected:
     void Activate(bool active) override;
+    void FrameArrived() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void childEvent(QChildEvent* e) override;
@@ -45,4 +58,6 @@ private:
     TButton* next_ = nullptr;
     TButton* done_ = nullptr;
     TMemo* memo_ = nullptr;
+    TPoint wanted_{0, 0};
+    bool placed_ = false;
 };

@@ -24,6 +24,7 @@ static void InstallRecorders()
     Seam() = SeamLog{};
     Seams::CursorPos = [] { return Seam().cursor; };
     Seams::ScreenSize = [] { return Seam().screen; };
+    Seams::WorkArea = [] { return Bounds(0, 0, Seam().screen.Width, Seam().screen.Height); };
     Seams::ErrorReport = [](const String& m) { Seam().errors << m; };
     Seams::MessageBox = [](const String& text, const String& caption, unsigned flags) {
         Seam().boxes << QStringLiteral("%1|%2|%3").arg(caption, text).arg(flags);

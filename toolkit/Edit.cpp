@@ -140,8 +140,10 @@ bool TEdit::eventFilter(QObject* o, QEvent* e)
         return true;
     default: break;
     }
+    // Editing keys belong to the line edit: Delete brings the text "\x7f",
+    // arrows, Home and End bring none. Only typed characters go to the hook.
     QString text = ke->text();
-    if (text.isEmpty() || !OnKeyPress)
+    if (text.isEmpty() || !text.front().isPrint() || !OnKeyPress)
         return false;
     Guarded([&] {
         for (char32_t c : text.toUcs4())

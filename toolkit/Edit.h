@@ -1,7 +1,9 @@
 // A single-line edit. OnChange runs after every change of the text (typing,
 // pasting, code) and not when code writes the text it already has. OnKeyPress
 // sees each typed character, as one Windows-1252 byte, before it reaches the
-// text, and may replace or discard it (code 0); pasted text bypasses it.
+// text, and may replace or discard it (code 0); pasted text bypasses it, and
+// editing keys (Delete, Backspace without a hook, arrows, Home, End) and the
+// clipboard and undo chords keep their ordinary meaning.
 #pragma once
 
 #include "WinControl.h"

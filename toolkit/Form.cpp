@@ -8,7 +8,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace {
 std::vector<TForm*>& FormList()
@@ -16,6 +19,22 @@ std::vector<TForm*>& FormList()
     static std::vector<TForm*> forms;
     return forms;
 }
+
+// The frames the window manager gave windows shown so far: one for tool
+// windows, one for the others, and one of a maximized window (which may lack
+// the borders): the best guess for a window not yet framed, in that order.
+struct KnownFrame {
+    QMargins margins;
+    bool known = false;
+};
+enum FrameKind { fkNormal, fkTool, fkMaximized };
+KnownFrame& FrameOfKind(FrameKind kind)
+{
+    static KnownFrame frames[3];
+    return frames[kind];
+}
+
+QSize Extent(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
 }  // namespace
 
 const std::vector<TForm*>& TForm::Forms() { return FormList(); }
@@ -39,13 +58,27 @@ TForm::~TForm()
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-QSize TForm::FrameExtra() const
+bool TForm::ToolStyle() const { return borderStyle_ == bsSizeToolWin || borderStyle_ == bsToolWindow; }
+
+QMargins TForm::PlatformFrame() const
 {
-    if (!isWindow())
-        return {0, 0};
-    QSize extra = frameGeometry().size() - size();
-    return {std::max(0, extra.width()), std::max(0, extra.height())};
+    const QWindow* w = windowHandle();
+    return w && w->handle() ? w->frameMargins() : QMargins();
 }
+
+QMargins TForm::FrameMargins() const
+{
+    if (!isWindow() || borderStyle_ == bsNoBorder)
+        return {};
+    if (frameKnown_)
+        return PlatformFrame();
+    const KnownFrame& same = FrameOfKind(ToolStyle() ? fkTool : fkNormal);
+    const KnownFrame& other = FrameOfKind(ToolStyle() ? fkNormal : fkTool);
+    const KnownFrame& maximized = FrameOfKind(fkMaximized);
+    return same.known ? same.margins : other.known ? other.margins : maximized.known ? maximized.margins : QMargins();
+}
+
+QSize TForm::FrameExtra() const { return Extent(FrameMargins()); }
 
 TRect TForm::ClientRect() const
 {
@@ -56,11 +89,13 @@ void TForm::PlaceWidget() { PlaceForm(); }
 
 void TForm::PlaceForm()
 {
+    // The client area goes inside the frame (known or guessed), so the frame
+    // stands where Left and Top say.
     placing_ = true;
-    QSize extra = FrameExtra();
-    TRect b = BoundsRect();
-    move(b.Left, b.Top);
-    resize(std::max(1, b.Width() - extra.width()), std::max(1, b.Height() - extra.height()));
+    const QMargins m = FrameMargins();
+    const TRect b = BoundsRect();
+    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, b.Width() - m.left() - m.right()),
+                std::max(1, b.Height() - m.top() - m.bottom()));
     placing_ = false;
     LayoutClient();
 }
@@ -104,17 +139,26 @@ void TForm::SetMinSize(int outerWidth, int outerHeight)
 {
     minOuterWidth_ = outerWidth;
     minOuterHeight_ = outerHeight;
-    QSize extra = FrameExtra();
-    setMinimumSize(std::max(0, outerWidth - extra.width()), std::max(0, outerHeight - extra.height()));
+    ApplyMinSize();
+}
+
+void TForm::ApplyMinSize()
+{
+    // Qt's minimum is the widget's, whose area is the window without frame.
+    const QSize extra = FrameExtra();
+    setMinimumSize(std::max(0, minOuterWidth_ - extra.width()), std::max(0, minOuterHeight_ - extra.height()));
 }
 
 void TForm::ApplyWindowFlags()
 {
     Qt::WindowFlags flags = Qt::Window;
+    // Without CustomizeWindowHint Qt leaves the buttons to the window
+    // manager, which gives a tool window minimize and maximize boxes too and
+    // so leaves its narrow title bar little room for the caption.
     if (borderStyle_ == bsSizeToolWin || borderStyle_ == bsToolWindow)
-        flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else if (borderStyle_ == bsDialog)
-        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else if (borderStyle_ == bsNoBorder)
         flags = Qt::Window | Qt::FramelessWindowHint;
     if (formStyle_ == fsStayOnTop)
@@ -171,6 +215,12 @@ void TForm::PlaceOnFirstShow()
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    if (const std::optional<TRect> centred = CentredBounds())
+        SetBounds(centred->Left, centred->Top, Width(), Height());
+}
+
+std::optional<TRect> TForm::CentredBounds() const
+{
     TRect around;
     if (position_ == poScreenCenter) {
         TSize s = Seams::ScreenSize();
@@ -187,10 +237,10 @@ void TForm::PlaceOnFirstShow()
             around = {0, 0, s.Width, s.Height};
         }
     } else {
-        return;
+        return std::nullopt;
     }
-    SetBounds(around.Left + (around.Width() - Width()) / 2, around.Top + (around.Height() - Height()) / 2, Width(),
-              Height());
+    return Bounds(around.Left + (around.Width() - Width()) / 2, around.Top + (around.Height() - Height()) / 2, Width(),
+                  Height());
 }
 
 void TForm::SetVisible(bool v)
@@ -198,26 +248,28 @@ void TForm::SetVisible(bool v)
     if (v) {
         PlaceOnFirstShow();
         TControl::SetVisible(true);
+        const bool firstShow = !frameKnown_ && !isVisible();
         if (windowState_ == wsMaximized && !isVisible()) {
+            if (!frameKnown_) {
+                restorePending_ = true;
+                normalBounds_ = BoundsRect();
+            }
             showMaximized();
         } else {
-            // The frame is known only once the window exists: keep the size
-            // the form was given, its client size when that is how it was
-            // sized, else its outer size.
             placing_ = !frameKnown_;
             if (!frameKnown_ && position_ == poDefaultPosOnly)
                 setAttribute(Qt::WA_Moved, false);  // leave the first place to the window system
-            const int cw = ClientWidth(), ch = ClientHeight();
-            const bool keepClient = clientSized_;
             show();
             placing_ = false;
-            if (!frameKnown_) {
-                frameKnown_ = true;
-                PlaceForm();
-                if (keepClient && (ClientWidth() != cw || ClientHeight() != ch)) {
-                    SetClientWidth(cw);
-                    SetClientHeight(ch);
-                }
+        }
+        if (firstShow) {
+            // Platforms that frame a window as it is made tell the frame now;
+            // an X11 window manager tells it by the window's first exposure.
+            if (!PlatformFrame().isNull())
+                LearnFrame();
+            else if (!watchingExpose_ && windowHandle()) {
+                watchingExpose_ = true;
+                windowHandle()->installEventFilter(this);
             }
         }
         raise();
@@ -232,6 +284,58 @@ void TForm::SetVisible(bool v)
         TControl::SetVisible(false);
         hide();
     }
+}
+
+void TForm::LearnFrame()
+{
+    if (frameKnown_)
+        return;
+    frameKnown_ = true;
+    const Tk::TWindowState state = WindowState();
+    if (state != wsMinimized) {
+        KnownFrame& kind = FrameOfKind(state == wsMaximized ? fkMaximized : ToolStyle() ? fkTool : fkNormal);
+        kind.margins = PlatformFrame();
+        kind.known = true;
+    }
+    ApplyMinSize();
+    if (state != wsNormal) {
+        // Maximized: the window system's size is the one to keep; take it now
+        // that it can be measured against the real frame.
+        const QRect g = geometry().marginsAdded(PlatformFrame());
+        SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+        LayoutClient();
+        return;
+    }
+    // Placed with a guessed frame: place it again with the real one, keeping
+    // its client size when that is how it was sized, else its outer size.
+    const int cw = ClientWidth(), ch = ClientHeight();
+    const bool keepClient = clientSized_;
+    PlaceForm();
+    if (keepClient && (ClientWidth() != cw || ClientHeight() != ch)) {
+        SetClientWidth(cw);
+        SetClientHeight(ch);
+    }
+    // A centred window is centred again with its real outer size.
+    if (const std::optional<TRect> centred = CentredBounds())
+        SetBounds(centred->Left, centred->Top, Width(), Height());
+    Guarded([this] { FrameArrived(); });
+}
+
+void TForm::FixRestoredBounds()
+{
+    if (!restorePending_ || !frameKnown_ || WindowState() != wsNormal)
+        return;
+    restorePending_ = false;
+    if (BoundsRect() == normalBounds_)
+        return;
+    SetBounds(normalBounds_.Left, normalBounds_.Top, normalBounds_.Width(), normalBounds_.Height());
+}
+
+bool TForm::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
+        Guarded([this] { LearnFrame(); });
+    return TWinControl::eventFilter(o, e);
 }
 
 void TForm::Close()
@@ -337,6 +441,13 @@ void TForm::ColorChanged()
 
 void TForm::changeEvent(QEvent* e)
 {
+    if (e->type() == QEvent::WindowStateChange && restorePending_ && WindowState() == wsNormal) {
+        // The window manager restores the size it was first given, which had
+        // no frame in it; the frame it tells for a maximized window need not
+        // be the one it gives a restored window either, so wait until the
+        // restore has been carried out.
+        QTimer::singleShot(50, this, [this] { Guarded([this] { FixRestoredBounds(); }); });
+    }
     if (e->type() == QEvent::ActivationChange) {
         bool active = isActiveWindow();
         if (active != active_) {
@@ -363,18 +474,23 @@ void TForm::keyPressEvent(QKeyEvent* e)
 
 void TForm::moveEvent(QMoveEvent*)
 {
-    if (placing_)
+    // Until the frame is known, the window system's reports are measured
+    // against a guess; the bounds the form was given stay the ones to keep.
+    if (placing_ || (isVisible() && !frameKnown_))
         return;
-    QRect fg = frameGeometry();
-    SyncBounds(Bounds(fg.x(), fg.y(), fg.width(), fg.height()));
+    const QMargins m = FrameMargins();
+    const QRect g = geometry().marginsAdded(m);
+    SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
 }
 
 void TForm::resizeEvent(QResizeEvent*)
 {
     if (placing_)
         return;
-    QRect fg = frameGeometry();
-    SyncBounds(Bounds(fg.x(), fg.y(), fg.width(), fg.height()));
+    if (!isVisible() || frameKnown_) {
+        const QRect g = geometry().marginsAdded(FrameMargins());
+        SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+    }
     Guarded([this] { LayoutClient(); });
 }
 

@@ -1,11 +1,19 @@
 // A top-level window. Left, Top, Width and Height are its outer frame in
 // screen coordinates; child controls live in the client area below the menu
 // bar. Closing runs OnClose, whose action decides between hiding and freeing.
+//
+// A window manager tells the frame's thickness only once it has framed the
+// window, after its first show. Until then the form sizes and places itself
+// with the frame of a window of its kind already shown (a guess that is right
+// under any one window manager) and corrects itself when the real frame is
+// known, so outer sizes, minimum sizes and restored sizes keep their meaning.
 #pragma once
 
 #include "WinControl.h"
 
+#include <QMargins>
 #include <QPointer>
+#include <optional>
 
 class TMainMenu;
 class QMenuBar;
@@ -32,6 +40,7 @@ public:
     void SetClientWidth(int w);
     void SetClientHeight(int h);
     void SetBounds(int left, int top, int width, int height) override;
+    // The smallest outer size the user can give the window.
     void SetMinSize(int outerWidth, int outerHeight);
 
     Tk::TFormBorderStyle BorderStyle() const { return borderStyle_; }
@@ -94,11 +103,19 @@ protected:
     void LayoutClient();
 
 public:
-    // Frame and title bar around the client area; empty until the window
-    // system has told (after the first show).
+    // Frame and title bar around the client area: the window's own once the
+    // window system has told it, before that the frame of a window of the
+    // same kind already shown, else none.
     QSize FrameExtra() const;
+    QMargins FrameMargins() const;
+    // The window system has told this window's frame.
+    bool FrameKnown() const { return frameKnown_; }
 
 protected:
+    // The real frame has just become known and the window was placed again
+    // with it; a form that keeps itself somewhere (on the screen) acts here.
+    virtual void FrameArrived() {}
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -109,6 +126,17 @@ protected:
 private:
     void ApplyWindowFlags();
     void PlaceOnFirstShow();
+    // Where a centred window goes with its present size; empty when the
+    // form is not centred.
+    std::optional<TRect> CentredBounds() const;
+    void ApplyMinSize();
+    // The window's first exposure: its frame is now the window manager's.
+    void LearnFrame();
+    // After the first restore of a window first shown maximized, gives it the
+    // outer size and place it had before with the real frame.
+    void FixRestoredBounds();
+    bool ToolStyle() const;
+    QMargins PlatformFrame() const;
 
     QWidget* client_ = nullptr;
     TMainMenu* menu_ = nullptr;
@@ -125,5 +153,8 @@ private:
     bool clientSized_ = false;
     bool paintedOnce_ = false;
     bool placing_ = false;
+    bool watchingExpose_ = false;
+    bool restorePending_ = false;  // shown maximized before the frame was known
+    TRect normalBounds_;
     int minOuterWidth_ = 0, minOuterHeight_ = 0;
 };

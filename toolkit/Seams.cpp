@@ -22,6 +22,15 @@ TSize RealScreenSize()
     return {sz.width(), sz.height()};
 }
 
+TRect RealWorkArea()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return {0, 0, 800, 600};
+    const QRect a = s->availableGeometry();
+    return Bounds(a.x(), a.y(), a.width(), a.height());
+}
+
 int RealMessageBox(const String& text, const String& caption, unsigned flags)
 {
     QMessageBox box;
@@ -65,6 +74,7 @@ int RealStartTimer(QObject* target, int intervalMs) { return target->startTimer(
 namespace Seams {
 std::function<TPoint()> CursorPos = RealCursorPos;
 std::function<TSize()> ScreenSize = RealScreenSize;
+std::function<TRect()> WorkArea = RealWorkArea;
 std::function<int(const String&, const String&, unsigned)> MessageBox = RealMessageBox;
 std::function<void(const String&)> ErrorReport = RealErrorReport;
 std::function<int(QObject*, int)> StartTimer = RealStartTimer;
@@ -73,6 +83,7 @@ void Reset()
 {
     CursorPos = RealCursorPos;
     ScreenSize = RealScreenSize;
+    WorkArea = RealWorkArea;
     MessageBox = RealMessageBox;
     ErrorReport = RealErrorReport;
     StartTimer = RealStartTimer;

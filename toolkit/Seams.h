@@ -16,6 +16,9 @@ namespace Seams {
 extern std::function<TPoint()> CursorPos;
 // Size of the primary screen in pixels.
 extern std::function<TSize()> ScreenSize;
+// The primary screen's available area (without panels and docks), in screen
+// coordinates.
+extern std::function<TRect()> WorkArea;
 // A modal message box; returns the button pressed (ID* below).
 extern std::function<int(const String& text, const String& caption, unsigned flags)> MessageBox;
 // The application's standard error report: a message box with the error's text.

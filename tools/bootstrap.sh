@@ -20,6 +20,8 @@ packages=(
     # the screen reader test: a D-Bus session, the accessibility bus, its
     # Python client and a window manager
     dbus at-spi2-core python3-pyatspi
+    # the end-to-end rigs: a Wayland compositor with XWayland and Qt's Wayland plugin
+    weston xwayland qt6-wayland
 )
 
 missing=()

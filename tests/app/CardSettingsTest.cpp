@@ -15,6 +15,8 @@
 #include "template.h"
 
 #include <QCoreApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -368,6 +370,41 @@ TEST_F(CardSettingsTest, RealKeyPressesGoThroughTheFilter)
     press(Qt::Key_1, QStringLiteral("1"));
     EXPECT_EQ(Edit()->Text(), QStringLiteral("3F1"));
     EXPECT_EQ(Feedback(), QStringLiteral("Actual: 3E0"));
+}
+
+// Editing keys and clipboard chords keep working in the field, with the
+// texts the X11 keyboard gives them (Delete brings "\x7f", a Ctrl chord its
+// control character); they never reach the filter as typed characters.
+TEST_F(CardSettingsTest, EditingKeysAndClipboardChordsWorkInTheAddressField)
+{
+    Open("BaseHighlight");
+    Type(QStringLiteral("300"));
+    auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(Edit()->LineEdit(), &e);
+    };
+    const QString del(QChar(0x7F));
+    press(Qt::Key_Home, QString());
+    press(Qt::Key_Delete, del);
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("00"));
+    press(Qt::Key_End, QString());
+    press(Qt::Key_Left, QString());
+    press(Qt::Key_Delete, del);
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("0"));
+    press(Qt::Key_Z, QString(QChar(0x1A)), Qt::ControlModifier);  // undo
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("00"));
+
+    Type(QStringLiteral("2A0"));
+    press(Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+    press(Qt::Key_C, QString(QChar(0x03)), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2A0"));
+    press(Qt::Key_X, QString(QChar(0x18)), Qt::ControlModifier);
+    EXPECT_EQ(Edit()->Text(), QString());
+    EXPECT_TRUE(ShowsInvalid());
+    press(Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("2A0"));
+    EXPECT_EQ(BaseJumpers(), QStringLiteral("OCOCO"));
+    EXPECT_TRUE(ShowsValid());
 }
 
 struct ClickCase {

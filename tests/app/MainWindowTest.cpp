@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -182,8 +183,11 @@ TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
         TPopupForm* popup = h->Popup();
         ASSERT_NE(popup, nullptr) << c.circle;
         EXPECT_EQ(popup->Caption(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(popup->ClientWidth(), c.width) << c.circle;
-        EXPECT_EQ(popup->ClientHeight(), c.height) << c.circle;
+        // The popup is at least 194 by 122 outside: under a frame as thin as
+        // the scaled offscreen platform's (a pixel or two) that minimum binds.
+        const QSize frame = popup->FrameExtra();
+        EXPECT_EQ(popup->ClientWidth(), std::max(c.width, 194 - frame.width())) << c.circle;
+        EXPECT_EQ(popup->ClientHeight(), std::max(c.height, 122 - frame.height())) << c.circle;
         EXPECT_EQ(popup->Tag(), static_cast<int>(h->HighlightType()));
         EXPECT_EQ(popup->StatusMemo()->Lines(), h->RadioPanel()->Lines());
         h->ClosePopup();

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# End-to-end: starts the real program on its own Xvfb display and drives it
-# with the pointer and keyboard as a user would. Prints "N passed, N failed".
+# End-to-end: starts the real program and drives it with the pointer and
+# keyboard as a user would. Prints "N passed, N failed".
+#   run_e2e.sh EXE            bare Xvfb at 1280x1024, no window manager
+#   run_e2e.sh EXE openbox    under a window manager with a D-Bus session, at
+#                             1280x1024 (every scenario), 1366x768 and 1024x768
+#   run_e2e.sh EXE wayland    a headless Wayland compositor with XWayland
 set -uo pipefail
 EXE=$1
-WORK=$(mktemp -d)
-trap 'kill $APP_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-
-# A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
-unset QT_QPA_PLATFORM
+MODE=${2:-bare}
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/rig.sh"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+APP_PID=
+trap 'kill $APP_PID 2>/dev/null; rig_stop' EXIT
+trap 'exit 1' TERM INT  # a timeout still ends the program and the rig
 
 passed=0
 failed=0
@@ -21,49 +23,31 @@ check() {  # check NAME COMMAND...
     else failed=$((failed + 1)); echo "FAIL $name"; fi
 }
 
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {  # wait_window TITLE: true once a visible window has that title
-    for _ in $(seq 60); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
-    return 1
-}
-wait_gone() {
-    for _ in $(seq 40); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
-    return 1
-}
-# Pixel colour at a screen point, as "r,g,b".
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
-}
+. "$HERE/helpers.sh"
+. "$HERE/scenarios.sh"
 
-start_app() {
-    "$EXE" >"$WORK/app.log" 2>&1 &
-    APP_PID=$!
-    wait_window Setup || { echo "the Setup window never appeared"; cat "$WORK/app.log"; return 1; }
-    MAIN=$(window_of Setup)
-    eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-    WIN_X=$X; WIN_Y=$Y; WIN_W=$WIDTH; WIN_H=$HEIGHT
-    sleep 1.0  # first paint and the help window's timer
-}
-
-# Board coordinates to screen: the board centres itself on the window's outer
-# size; the menu bar sits above the client area.
-MENU_H=${MENU_H:-0}
-board_xy() {
-    local bx=$((WIN_X + (WIN_W - 400) / 2 + $1)) by=$((WIN_Y + MENU_H + (WIN_H - 400) / 2 + $2))
-    echo "$bx $by"
-}
-measure_menu_height() {
-    # The first row below the window's top whose colour is the client's white.
-    for dy in $(seq 10 40); do
-        [ "$(pixel $((WIN_X + WIN_W - 5)) $((WIN_Y + dy)))" = "255,255,255" ] && { MENU_H=$dy; return; }
+case "$MODE" in
+bare)
+    rig_init; rig_xvfb 1280x1024 || exit 1
+    SCREEN_W=1280; SCREEN_H=1024; WM=
+    run_scenarios
+    ;;
+openbox)
+    for size in 1280x1024 1366x768 1024x768; do
+        echo "--- openbox at $size"
+        rig_init; rig_xvfb "$size" && rig_dbus && rig_openbox || exit 1
+        SCREEN_W=${size%x*}; SCREEN_H=${size#*x}; WM=openbox
+        [ "$size" = 1280x1024 ] && run_scenarios
+        run_desktop_scenarios
+        rig_stop
     done
-    MENU_H=22
-}
-
-. "$(dirname "$0")/scenarios.sh"
-
-run_scenarios
+    ;;
+wayland)
+    rig_init
+    run_wayland_scenarios
+    ;;
+*) echo "unknown mode $MODE"; exit 2 ;;
+esac
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -60,6 +60,51 @@ TEST_F(PopupTest, ACircleWithoutPanelGetsTheSmallPopupBelowTheBoard)
     EXPECT_EQ(p->ActiveControl(), p->DoneButton());
 }
 
+// A popup whose stored place lies below the screen ends wholly on it, frame
+// and title bar included, although its frame is known only once shown.
+TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
+{
+    Seam().screen = {1024, 768};
+    TestBoard b(false);
+    auto* panel = new TRadioPanel(&b.form);
+    panel->SetParent(&b.form);
+    panel->SetBounds(2000, 2000, 193, 153);
+    TBoardHighlight* h = b.Circle("Far away");
+    h->SetRadioPanel(panel);
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_NE(p, nullptr);
+    ProcessEvents(50);
+    ASSERT_GT(p->FrameExtra().height(), 0) << "the platform gave no frame";
+    EXPECT_EQ(p->ClientWidth(), 193);
+    EXPECT_EQ(p->ClientHeight(), 153 + 58 + 51);
+    const QRect outer = p->frameGeometry();
+    EXPECT_EQ(outer, QRect(p->Left(), p->Top(), p->Width(), p->Height()));
+    EXPECT_EQ(outer.right() + 1, 1024);
+    EXPECT_EQ(outer.bottom() + 1, 768);
+    EXPECT_EQ(p->minimumSize() + p->FrameExtra(), outer.size());
+}
+
+TEST(KeepInsideTest, MovesJustInsideTheArea)
+{
+    struct Case {
+        int start, size, areaStart, areaSize, expected;
+    };
+    const Case cases[] = {
+        {10, 100, 0, 1024, 10},     // inside: stays
+        {-5, 100, 0, 1024, 0},      // before the start
+        {950, 100, 0, 1024, 924},   // past the end
+        {924, 100, 0, 1024, 924},   // just fits
+        {20, 100, 30, 994, 30},     // an area that starts after a panel
+        {980, 100, 30, 994, 924},
+        {10, 1200, 0, 1024, -176},  // larger than the area: its end inside
+        {-10, 1200, 0, 1024, 0},    // ...unless it started before the area
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepInside(c.start, c.size, c.areaStart, c.areaSize), c.expected)
+            << c.start << " " << c.size << " " << c.areaStart << " " << c.areaSize;
+}
+
 TEST_F(PopupTest, WithoutAMenuPreviousAndNextDoNothingAndDoneCloses)
 {
     TestBoard b(false);
