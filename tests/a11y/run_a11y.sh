@@ -8,28 +8,18 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 EXE=$1
 shift
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${VX_A11Y_SESSION:-}" ]; then
-    # A session bus of our own: the accessibility bus launcher is activated
-    # on it when the program asks for the bus address.
-    exec env VX_A11Y_SESSION=1 dbus-run-session -- "$0" "$EXE" "$@"
-fi
-
-WORK=$(mktemp -d)
+# The desktop the program runs on: its own X display, a D-Bus session bus
+# (the accessibility bus launcher is activated on it when the program asks for
+# the bus address) and a window manager.
+. "$HERE/../e2e/rig.sh"
 APP_PID=""
-WM_PID=""
-trap 'kill $APP_PID $WM_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
+rig_init
+WORK=$RIG_DIR
+trap 'kill $APP_PID 2>/dev/null; rig_stop' EXIT
+rig_xvfb 1280x1024 || exit 1
+rig_dbus || exit 1
+if command -v openbox >/dev/null; then rig_openbox || exit 1; fi
 unset QT_QPA_PLATFORM
-
-if command -v openbox >/dev/null; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 0.5
-fi
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
