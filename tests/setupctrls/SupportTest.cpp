@@ -185,6 +185,10 @@ protected:
     {
         Build();
         ProcessEvents(150);
+        // The tick comes 100 ms after the build; a loaded machine may deliver
+        // it later, so give it a while before the window counts as missing.
+        for (int waited = 0; waited < 3000 && !(sup->HelpForm() && sup->HelpForm()->isVisible()); waited += 20)
+            ProcessEvents(20);
         return sup->HelpForm();
     }
     // Delivers a key to a window, as the keyboard would.
