@@ -155,7 +155,7 @@ void TForm::ApplyWindowFlags()
     // Without CustomizeWindowHint Qt leaves the buttons to the window
     // manager, which gives a tool window minimize and maximize boxes too and
     // so leaves its narrow title bar little room for the caption.
-    if (borderStyle_ == bsSizeToolWin || borderStyle_ == bsToolWindow)
+    if (ToolStyle())
         flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     else if (borderStyle_ == bsDialog)
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -301,8 +301,7 @@ void TForm::LearnFrame()
     if (state != wsNormal) {
         // Maximized: the window system's size is the one to keep; take it now
         // that it can be measured against the real frame.
-        const QRect g = geometry().marginsAdded(PlatformFrame());
-        SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+        SyncOuterBounds();
         LayoutClient();
         return;
     }
@@ -472,25 +471,27 @@ void TForm::keyPressEvent(QKeyEvent* e)
     TWinControl::keyPressEvent(e);
 }
 
+void TForm::SyncOuterBounds()
+{
+    const QRect g = geometry().marginsAdded(FrameMargins());
+    SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+}
+
 void TForm::moveEvent(QMoveEvent*)
 {
     // Until the frame is known, the window system's reports are measured
     // against a guess; the bounds the form was given stay the ones to keep.
     if (placing_ || (isVisible() && !frameKnown_))
         return;
-    const QMargins m = FrameMargins();
-    const QRect g = geometry().marginsAdded(m);
-    SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+    SyncOuterBounds();
 }
 
 void TForm::resizeEvent(QResizeEvent*)
 {
     if (placing_)
         return;
-    if (!isVisible() || frameKnown_) {
-        const QRect g = geometry().marginsAdded(FrameMargins());
-        SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
-    }
+    if (!isVisible() || frameKnown_)
+        SyncOuterBounds();
     Guarded([this] { LayoutClient(); });
 }
 

@@ -136,6 +136,8 @@ private:
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();
     bool ToolStyle() const;
+    // Records where the window system put the window, frame included.
+    void SyncOuterBounds();
     QMargins PlatformFrame() const;
 
     QWidget* client_ = nullptr;
