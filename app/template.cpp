@@ -121,13 +121,13 @@ void TMainForm::Exit2Click(TObject*) { Close(); }
 void TMainForm::Howtousethisprogram1Click(TObject*)
 {
     // Before the support component's build there is no window to show yet.
-    if (THelpForm* help = SetSup->HelpForm(); help && !help->isVisible())
+    if (THelpForm* help = SetSup->HelpForm(); help && !help->Showing())
         help->ShowWindow();
 }
 
 void TMainForm::TechnicalSupport1Click(TObject*)
 {
-    if (TTechForm* tech = SetSup->TechForm(); tech && !tech->isVisible())
+    if (TTechForm* tech = SetSup->TechForm(); tech && !tech->Showing())
         tech->ShowWindow();
 }
 

@@ -233,14 +233,15 @@ const TBitmap& TBoardHighlight::CurrentImage() const
     return normalImage_;
 }
 
-void TBoardHighlight::Paint()
+void TBoardHighlight::BeforePaint()
 {
     if (!prepared_) {
         Prepare();
         prepared_ = true;
     }
-    Canvas()->Draw(0, 0, CurrentImage());
 }
+
+void TBoardHighlight::Paint() { Canvas()->Draw(0, 0, CurrentImage()); }
 
 void TBoardHighlight::CMMouseEnter(int forwarded)
 {
@@ -347,7 +348,7 @@ void TBoardHighlight::ClearHot()
 void TBoardHighlight::ShowPopup()
 {
     if (popup_) {
-        if (!popup_->isVisible())
+        if (!popup_->Showing())
             SetPinned(false);
         popup_->ShowWindow();
         return;
@@ -386,8 +387,8 @@ void TBoardHighlight::ShowPopup()
     // window system has not told how thick the tool window's frame is; a
     // typical one stands in, so a frame that will surely come is not added
     // to the client area twice.
-    QSize frame = popup_->FrameExtra();
-    int frameW = frame.width() > 0 ? frame.width() : 8, frameH = frame.height() > 0 ? frame.height() : 27;
+    const TSize frame = popup_->FrameExtra();
+    int frameW = frame.Width > 0 ? frame.Width : 8, frameH = frame.Height > 0 ? frame.Height : 27;
     if (popup_->ClientWidth() + frameW < 194)
         popup_->SetClientWidth(194 - frameW);
     if (popup_->ClientHeight() + frameH < 122)

@@ -98,6 +98,9 @@ public:
     void Notification(TComponent* removed) override;
 
 protected:
+    // The looks and the menu entry are built at the first paint: by then the
+    // circle stands where the layout put it over the photograph.
+    void BeforePaint() override;
     void Paint() override;
     void CMMouseEnter(int forwarded) override;
     void CMMouseLeave(int forwarded) override;

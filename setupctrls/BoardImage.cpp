@@ -109,7 +109,7 @@ void TBoardImage::ParentResized()
 {
     // Centring moves the panel, which Qt cannot honour from inside its own
     // paint; so it happens whenever the parent's size changes, before painting.
-    if (originRecorded_ || (Parent() && Parent()->isVisible()))
+    if (originRecorded_ || (Parent() && Parent()->Showing()))
         CenterNow();
 }
 
@@ -124,16 +124,10 @@ void TBoardImage::showEvent(QShowEvent*)
     Guarded([this] { CenterNow(); });
 }
 
+void TBoardImage::BeforePaint() { CenterNow(); }
+
 void TBoardImage::Paint()
 {
-    // Qt paints a moved widget at its old place; if the centring moves the
-    // panel, let the repaint at the new place do the drawing.
-    TRect before = BoundsRect();
-    CenterNow();
-    if (BoundsRect() != before) {
-        update();
-        return;
-    }
     bool was = painting_;
     painting_ = true;
     struct Restore {

@@ -71,6 +71,8 @@ public:
     void Loaded() override;
 
 protected:
+    // Centring moves the panel, which cannot happen inside its own drawing.
+    void BeforePaint() override;
     void Paint() override;
     intptr_t WndProc(unsigned msg, intptr_t wparam, intptr_t lparam) override;
     void ParentResized() override;

@@ -61,6 +61,12 @@ TColor TJumperBase::BackgroundColor() const
 
 void TJumperBase::RenderPicture()
 {
+    DrawPicture();
+    CompletePaint();
+}
+
+void TJumperBase::DrawPicture()
+{
     const bool vertical = IsVertical(orientation_);
     // The picture always lies horizontally: a standing jumper is drawn across
     // its height.
@@ -81,7 +87,11 @@ void TJumperBase::RenderPicture()
         c.Brush = savedBrush;
     }
     TurnPicture(w, h);
+}
 
+void TJumperBase::CompletePaint()
+{
+    const bool vertical = IsVertical(orientation_);
     if (sizeSwapPending_) {
         sizeSwapPending_ = false;
         if (paintedOnce_ && vertical != paintedVertical_) {
@@ -136,9 +146,11 @@ void TJumperBase::TurnPicture(int w, int h)
 
 void TJumperBase::Paint()
 {
-    RenderPicture();
+    DrawPicture();
     Canvas()->Draw(0, 0, outputBitmap_);
 }
+
+void TJumperBase::AfterPaint() { CompletePaint(); }
 
 void TJumperBase::StateChanged()
 {

@@ -33,9 +33,9 @@ public:
     Tk::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(Tk::TBorderStyle s);
 
-    // Draws the whole picture into OutputBitmap, carries out a pending size
-    // exchange and marks the jumper painted. Paint() calls it and then copies
-    // the result; it works without a widget paint as well.
+    // A whole paint without a widget: draws the picture into OutputBitmap,
+    // then carries out a pending size exchange and marks the jumper painted,
+    // as a widget paint does after copying the picture to the screen.
     void RenderPicture();
 
     const TBitmap& OutputBitmap() const { return outputBitmap_; }
@@ -50,8 +50,14 @@ protected:
     // The shunt moved (or the drawing turned): tell screen readers and repaint.
     void StateChanged();
     void Paint() override;
+    void AfterPaint() override;
 
 private:
+    // Draws the whole picture, turned, into OutputBitmap.
+    void DrawPicture();
+    // The jumper has been drawn: a pending exchange of Width and Height is
+    // carried out now.
+    void CompletePaint();
     TColor BackgroundColor() const;
     void TurnPicture(int w, int h);
 

@@ -4,7 +4,6 @@
 #include "Button.h"
 #include "Memo.h"
 
-#include <QChildEvent>
 #include <algorithm>
 
 int KeepInside(int start, int size, int areaStart, int areaSize)
@@ -18,7 +17,7 @@ int KeepInside(int start, int size, int areaStart, int areaSize)
 
 TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
 {
-    WatchLeaves(this);
+    WatchPointerLeaves();
 }
 
 void TPopupForm::PlaceOnScreen(TPoint wanted)
@@ -74,7 +73,6 @@ void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
     memo_->SetReadOnly(true);
     memo_->SetScrollBars(ssVertical);
     memo_->SetLines(lines);
-    WatchLeaves(this);
 }
 
 bool TPopupForm::ContainsScreenPoint(TPoint p) const
@@ -84,7 +82,7 @@ bool TPopupForm::ContainsScreenPoint(TPoint p) const
 
 void TPopupForm::PointerLeft()
 {
-    if (!isVisible() || ContainsScreenPoint(Seams::CursorPos()))
+    if (!Showing() || ContainsScreenPoint(Seams::CursorPos()))
         return;
     if (CloseOnLeave)
         Close();
@@ -95,36 +93,4 @@ void TPopupForm::Activate(bool active)
     if (Highlight && !Destroying())
         Highlight->SetPopupActive(active, true);
     TForm::Activate(active);
-}
-
-// Qt tells a container nothing when the pointer moves into one of its
-// children and on from there out of the window, so every widget inside
-// reports its leaves here and the pointer's position decides.
-void TPopupForm::WatchLeaves(QObject* o)
-{
-    if (o != this)
-        o->installEventFilter(this);
-    for (QObject* child : o->children())
-        if (child->isWidgetType())
-            WatchLeaves(child);
-}
-
-void TPopupForm::childEvent(QChildEvent* e)
-{
-    TForm::childEvent(e);
-    if (e->added() && e->child()->isWidgetType())
-        WatchLeaves(e->child());
-}
-
-bool TPopupForm::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::Leave)
-        Guarded([this] { PointerLeft(); });
-    return TForm::eventFilter(o, e);
-}
-
-void TPopupForm::leaveEvent(QEvent* e)
-{
-    TForm::leaveEvent(e);
-    Guarded([this] { PointerLeft(); });
 }

@@ -34,7 +34,7 @@ public:
     TMemo* StatusMemo() const { return memo_; }
 
     // The pointer left the popup or a control inside it.
-    void PointerLeft();
+    void PointerLeft() override;
     // Whether a screen point lies inside the window, frame and title included.
     bool ContainsScreenPoint(TPoint p) const;
 
@@ -47,13 +47,8 @@ public:
 protected:
     void Activate(bool active) override;
     void FrameArrived() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void childEvent(QChildEvent* e) override;
 
 private:
-    void WatchLeaves(QObject* o);
-
     TButton* previous_ = nullptr;
     TButton* next_ = nullptr;
     TButton* done_ = nullptr;

@@ -340,11 +340,20 @@ bool TControl::BindEvent(const String& event, const THandlerTable& handlers, con
 
 void TControl::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    TCanvas canvas(&painter);
-    canvas_ = &canvas;
-    Guarded([this] { Paint(); });
-    canvas_ = nullptr;
+    const TRect before = bounds_;
+    Guarded([this] { BeforePaint(); });
+    if (bounds_ != before) {
+        Invalidate();
+        return;
+    }
+    {
+        QPainter painter(this);
+        TCanvas canvas(&painter);
+        canvas_ = &canvas;
+        Guarded([this] { Paint(); });
+        canvas_ = nullptr;
+    }
+    Guarded([this] { AfterPaint(); });
 }
 
 void TControl::mousePressEvent(QMouseEvent* e)

@@ -151,7 +151,14 @@ public:
 
 protected:
     virtual void DblClick();
+    // A paint runs in three phases. BeforePaint prepares what the drawing
+    // needs; a control that moves or resizes itself there draws nothing this
+    // time and is painted again at its new place (the platform would paint a
+    // moved control at its old one). Paint draws on Canvas(). AfterPaint
+    // does what has to wait until the control has been drawn once.
+    virtual void BeforePaint() {}
     virtual void Paint() {}
+    virtual void AfterPaint() {}
     virtual intptr_t WndProc(unsigned msg, intptr_t wparam, intptr_t lparam);
     virtual void CMMouseEnter(int forwarded);
     virtual void CMMouseLeave(int forwarded);

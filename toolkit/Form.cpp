@@ -5,6 +5,7 @@
 #include "LayoutReader.h"
 #include "MainMenu.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -34,7 +35,7 @@ KnownFrame& FrameOfKind(FrameKind kind)
     return frames[kind];
 }
 
-QSize Extent(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
+TSize Extent(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
 }  // namespace
 
 const std::vector<TForm*>& TForm::Forms() { return FormList(); }
@@ -78,7 +79,7 @@ QMargins TForm::FrameMargins() const
     return same.known ? same.margins : other.known ? other.margins : maximized.known ? maximized.margins : QMargins();
 }
 
-QSize TForm::FrameExtra() const { return Extent(FrameMargins()); }
+TSize TForm::FrameExtra() const { return Extent(FrameMargins()); }
 
 TRect TForm::ClientRect() const
 {
@@ -125,13 +126,13 @@ void TForm::SetBounds(int left, int top, int width, int height)
 
 void TForm::SetClientWidth(int w)
 {
-    SetWidth(w + FrameExtra().width());
+    SetWidth(w + FrameExtra().Width);
     clientSized_ = true;
 }
 
 void TForm::SetClientHeight(int h)
 {
-    SetHeight(h + FrameExtra().height() + (height() - client_->height()));
+    SetHeight(h + FrameExtra().Height + (height() - client_->height()));
     clientSized_ = true;
 }
 
@@ -145,8 +146,8 @@ void TForm::SetMinSize(int outerWidth, int outerHeight)
 void TForm::ApplyMinSize()
 {
     // Qt's minimum is the widget's, whose area is the window without frame.
-    const QSize extra = FrameExtra();
-    setMinimumSize(std::max(0, minOuterWidth_ - extra.width()), std::max(0, minOuterHeight_ - extra.height()));
+    const TSize extra = FrameExtra();
+    setMinimumSize(std::max(0, minOuterWidth_ - extra.Width), std::max(0, minOuterHeight_ - extra.Height));
 }
 
 void TForm::ApplyWindowFlags()
@@ -332,9 +333,46 @@ void TForm::FixRestoredBounds()
 
 bool TForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
-        Guarded([this] { LearnFrame(); });
+    if (o == windowHandle()) {
+        if (e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
+            Guarded([this] { LearnFrame(); });
+    } else if (watchingLeaves_ && e->type() == QEvent::Leave) {
+        Guarded([this] { PointerLeft(); });
+    } else if (watchingLeaves_ && e->type() == QEvent::ChildAdded) {
+        // A part added inside a watched part reports its leaves too.
+        if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
+            WatchLeavesOf(child);
+    }
     return TWinControl::eventFilter(o, e);
+}
+
+void TForm::WatchPointerLeaves()
+{
+    watchingLeaves_ = true;
+    WatchLeavesOf(this);
+}
+
+void TForm::WatchLeavesOf(QObject* o)
+{
+    if (o != this)
+        o->installEventFilter(this);  // Qt keeps one entry per filter
+    for (QObject* child : o->children())
+        if (child->isWidgetType())
+            WatchLeavesOf(child);
+}
+
+void TForm::childEvent(QChildEvent* e)
+{
+    TWinControl::childEvent(e);
+    if (watchingLeaves_ && e->added() && e->child()->isWidgetType())
+        WatchLeavesOf(e->child());
+}
+
+void TForm::leaveEvent(QEvent* e)
+{
+    TWinControl::leaveEvent(e);
+    if (watchingLeaves_)
+        Guarded([this] { PointerLeft(); });
 }
 
 void TForm::Close()

@@ -106,7 +106,7 @@ public:
     // Frame and title bar around the client area: the window's own once the
     // window system has told it, before that the frame of a window of the
     // same kind already shown, else none.
-    QSize FrameExtra() const;
+    TSize FrameExtra() const;
     QMargins FrameMargins() const;
     // The window system has told this window's frame.
     bool FrameKnown() const { return frameKnown_; }
@@ -115,7 +115,17 @@ protected:
     // The real frame has just become known and the window was placed again
     // with it; a form that keeps itself somewhere (on the screen) acts here.
     virtual void FrameArrived() {}
+    // From now on PointerLeft() runs whenever the pointer leaves the window
+    // or any control in it, children added later included. The platform
+    // tells a container nothing when the pointer goes from one of its
+    // children straight out of the window, so every part reports its leaves.
+    void WatchPointerLeaves();
+    // The pointer left the window or a part of it (it may still be inside
+    // the window: where it is now decides).
+    virtual void PointerLeft() {}
     bool eventFilter(QObject* o, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -136,6 +146,7 @@ private:
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();
     bool ToolStyle() const;
+    void WatchLeavesOf(QObject* o);
     // Records where the window system put the window, frame included.
     void SyncOuterBounds();
     QMargins PlatformFrame() const;
@@ -156,6 +167,7 @@ private:
     bool paintedOnce_ = false;
     bool placing_ = false;
     bool watchingExpose_ = false;
+    bool watchingLeaves_ = false;
     bool restorePending_ = false;  // shown maximized before the frame was known
     TRect normalBounds_;
     int minOuterWidth_ = 0, minOuterHeight_ = 0;

@@ -7,10 +7,6 @@
 
 #include <functional>
 
-struct TSize {
-    int Width = 0, Height = 0;
-};
-
 namespace Seams {
 // Pointer position in screen coordinates.
 extern std::function<TPoint()> CursorPos;

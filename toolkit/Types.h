@@ -44,6 +44,11 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+struct TSize {
+    int Width = 0, Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 class TObject {

@@ -185,9 +185,9 @@ TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
         EXPECT_EQ(popup->Caption(), QString::fromLatin1(c.caption));
         // The popup is at least 194 by 122 outside: under a frame as thin as
         // the scaled offscreen platform's (a pixel or two) that minimum binds.
-        const QSize frame = popup->FrameExtra();
-        EXPECT_EQ(popup->ClientWidth(), std::max(c.width, 194 - frame.width())) << c.circle;
-        EXPECT_EQ(popup->ClientHeight(), std::max(c.height, 122 - frame.height())) << c.circle;
+        const TSize frame = popup->FrameExtra();
+        EXPECT_EQ(popup->ClientWidth(), std::max(c.width, 194 - frame.Width)) << c.circle;
+        EXPECT_EQ(popup->ClientHeight(), std::max(c.height, 122 - frame.Height)) << c.circle;
         EXPECT_EQ(popup->Tag(), static_cast<int>(h->HighlightType()));
         EXPECT_EQ(popup->StatusMemo()->Lines(), h->RadioPanel()->Lines());
         h->ClosePopup();

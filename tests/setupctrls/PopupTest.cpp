@@ -75,14 +75,14 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
     TPopupForm* p = h->Popup();
     ASSERT_NE(p, nullptr);
     ProcessEvents(50);
-    ASSERT_GT(p->FrameExtra().height(), 0) << "the platform gave no frame";
+    ASSERT_GT(p->FrameExtra().Height, 0) << "the platform gave no frame";
     EXPECT_EQ(p->ClientWidth(), 193);
     EXPECT_EQ(p->ClientHeight(), 153 + 58 + 51);
     const QRect outer = p->frameGeometry();
     EXPECT_EQ(outer, QRect(p->Left(), p->Top(), p->Width(), p->Height()));
     EXPECT_EQ(outer.right() + 1, 1024);
     EXPECT_EQ(outer.bottom() + 1, 768);
-    EXPECT_EQ(p->minimumSize() + p->FrameExtra(), outer.size());
+    EXPECT_EQ(p->minimumSize() + QSize(p->FrameExtra().Width, p->FrameExtra().Height), outer.size());
 }
 
 TEST(KeepInsideTest, MovesJustInsideTheArea)

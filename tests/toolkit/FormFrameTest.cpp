@@ -18,8 +18,8 @@ TEST_F(FormFrameTest, MinimumSizeStaysAnOuterSizeOnceFramed)
     form.SetMinSize(194, 122);
     form.ShowWindow();
     ProcessEvents(50);
-    ASSERT_GT(form.FrameExtra().height(), 0) << "the platform gave no frame";
-    EXPECT_EQ(form.minimumSize() + form.FrameExtra(), QSize(194, 122));
+    ASSERT_GT(form.FrameExtra().Height, 0) << "the platform gave no frame";
+    EXPECT_EQ(form.minimumSize() + QSize(form.FrameExtra().Width, form.FrameExtra().Height), QSize(194, 122));
     form.SetBounds(20, 20, 100, 80);  // smaller than allowed
     ProcessEvents(50);
     EXPECT_EQ(form.frameGeometry().size(), QSize(194, 122));
