@@ -6,10 +6,6 @@
 #include "Seams.h"
 #include "template.h"
 
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,14 +16,8 @@ bool HaveDisplay()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
 }
 
-QIcon ProgramIcon()
-{
-    // Read as the PNG it is: left to work out the format, the reader loads
-    // every image plug-in, and the libraries behind them, to ask each one.
-    QImageReader reader(QStringLiteral(":/assets/icon.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
+// The variable's value, empty when it is not set.
+QByteArray Environment(const char* name) { return QByteArray(std::getenv(name)); }
 }  // namespace
 
 int main(int argc, char** argv)
@@ -37,16 +27,15 @@ int main(int argc, char** argv)
                      "vx4800-settings: no display found; run it under Xvfb, e.g. xvfb-run -a vx4800-settings\n");
         return 1;
     }
-    const QByteArray platform = ChoosePlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"));
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
+    TApplication::RequestPlatform(
+        ChoosePlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")));
     TApplication app(argc, argv);
-    if (IsWaylandPlatform(QGuiApplication::platformName()))
+    if (IsWaylandPlatform(TApplication::PlatformName()))
         std::fputs(WaylandLimitsNotice(), stderr);
     // No application display name: Qt would append it to every window title
     // on X11, and a title is the window's caption alone.
-    QApplication::setWindowIcon(ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
+    app.SetIconResource(QStringLiteral(":/assets/icon.png"));
+    app.SetDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     std::unique_ptr<TMainForm> form;
     try {

@@ -14,14 +14,12 @@
 #include "ThreeJumper.h"
 #include "TwoJumper.h"
 
-#include <QFile>
-
 QByteArray MainFormLayout()
 {
-    QFile f(QStringLiteral(":/assets/MainForm.json"));
-    if (!f.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> layout = TApplication::ReadResource(QStringLiteral(":/assets/MainForm.json"));
+    if (!layout)
         throw Exception(QStringLiteral("The main window's layout is missing"));
-    return f.readAll();
+    return *std::move(layout);
 }
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner)
@@ -30,31 +28,39 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     LoadLayout(MainFormLayout());
 }
 
+// The handlers the stored layout names, by the names it uses.
 void TMainForm::RegisterHandlers()
 {
-    auto& h = Handlers().Notify;
-    h[QStringLiteral("FormCreate")] = [this](TObject* s) { FormCreate(s); };
-    h[QStringLiteral("Exit2Click")] = [this](TObject* s) { Exit2Click(s); };
-    h[QStringLiteral("Howtousethisprogram1Click")] = [this](TObject* s) { Howtousethisprogram1Click(s); };
-    h[QStringLiteral("TechnicalSupport1Click")] = [this](TObject* s) { TechnicalSupport1Click(s); };
-    h[QStringLiteral("BaseEditChange")] = [this](TObject* s) { BaseEditChange(s); };
-    h[QStringLiteral("BaseJumperClick")] = [this](TObject* s) { BaseJumperClick(s); };
-    h[QStringLiteral("IRQPanelEnter")] = [this](TObject* s) { IRQPanelEnter(s); };
-    h[QStringLiteral("IRQBoxChange")] = [this](TObject* s) { IRQBoxChange(s); };
-    h[QStringLiteral("IRQJumperClick")] = [this](TObject* s) { IRQJumperClick(s); };
-    h[QStringLiteral("DACRangeAPanelEnter")] = [this](TObject* s) { DACRangeAPanelEnter(s); };
-    h[QStringLiteral("DACRangeBPanelEnter")] = [this](TObject* s) { DACRangeBPanelEnter(s); };
-    h[QStringLiteral("DACSpanABoxChange")] = [this](TObject* s) { DACSpanABoxChange(s); };
-    h[QStringLiteral("DACPolarABoxChange")] = [this](TObject* s) { DACPolarABoxChange(s); };
-    h[QStringLiteral("DACSpanBBoxChange")] = [this](TObject* s) { DACSpanBBoxChange(s); };
-    h[QStringLiteral("DACPolarBBoxChange")] = [this](TObject* s) { DACPolarBBoxChange(s); };
-    h[QStringLiteral("DACSpanAJumperClick")] = [this](TObject* s) { DACSpanAJumperClick(s); };
-    h[QStringLiteral("DACPolarAJumperClick")] = [this](TObject* s) { DACPolarAJumperClick(s); };
-    h[QStringLiteral("DACSpanBJumperClick")] = [this](TObject* s) { DACSpanBJumperClick(s); };
-    h[QStringLiteral("DACPolarBJumperClick")] = [this](TObject* s) { DACPolarBJumperClick(s); };
-    h[QStringLiteral("PowerSelPanelEnter")] = [this](TObject* s) { PowerSelPanelEnter(s); };
-    h[QStringLiteral("PowerSelComboChange")] = [this](TObject* s) { PowerSelComboChange(s); };
-    h[QStringLiteral("PowerSelJumperClick")] = [this](TObject* s) { PowerSelJumperClick(s); };
+    using TNotifyHandler = void (TMainForm::*)(TObject*);
+    static const struct {
+        const char* name;
+        TNotifyHandler handler;
+    } notify[] = {
+        {"FormCreate", &TMainForm::FormCreate},
+        {"Exit2Click", &TMainForm::Exit2Click},
+        {"Howtousethisprogram1Click", &TMainForm::Howtousethisprogram1Click},
+        {"TechnicalSupport1Click", &TMainForm::TechnicalSupport1Click},
+        {"BaseEditChange", &TMainForm::BaseEditChange},
+        {"BaseJumperClick", &TMainForm::BaseJumperClick},
+        {"IRQPanelEnter", &TMainForm::IRQPanelEnter},
+        {"IRQBoxChange", &TMainForm::IRQBoxChange},
+        {"IRQJumperClick", &TMainForm::IRQJumperClick},
+        {"DACRangeAPanelEnter", &TMainForm::DACRangeAPanelEnter},
+        {"DACRangeBPanelEnter", &TMainForm::DACRangeBPanelEnter},
+        {"DACSpanABoxChange", &TMainForm::DACSpanABoxChange},
+        {"DACPolarABoxChange", &TMainForm::DACPolarABoxChange},
+        {"DACSpanBBoxChange", &TMainForm::DACSpanBBoxChange},
+        {"DACPolarBBoxChange", &TMainForm::DACPolarBBoxChange},
+        {"DACSpanAJumperClick", &TMainForm::DACSpanAJumperClick},
+        {"DACPolarAJumperClick", &TMainForm::DACPolarAJumperClick},
+        {"DACSpanBJumperClick", &TMainForm::DACSpanBJumperClick},
+        {"DACPolarBJumperClick", &TMainForm::DACPolarBJumperClick},
+        {"PowerSelPanelEnter", &TMainForm::PowerSelPanelEnter},
+        {"PowerSelComboChange", &TMainForm::PowerSelComboChange},
+        {"PowerSelJumperClick", &TMainForm::PowerSelJumperClick},
+    };
+    for (const auto& n : notify)
+        Handlers().Notify[QString::fromLatin1(n.name)] = [this, h = n.handler](TObject* s) { (this->*h)(s); };
     Handlers().KeyPress[QStringLiteral("BaseEditKeyPress")] = [this](TObject* s, char& k) { BaseEditKeyPress(s, k); };
 }
 
@@ -138,7 +144,7 @@ void TMainForm::TechnicalSupport1Click(TObject*)
 // show the consequence. Selecting a list item from code runs no OnChange, so
 // a handler that moves a list calls whatever has to follow itself.
 
-std::array<QPointer<TTwoJumper>, 11> IRQJumpers;
+std::array<TWeakRef<TTwoJumper>, 11> IRQJumpers;
 
 namespace {
 // The card's base address is set by jumpers on bits A5..A9 alone; a closed
@@ -154,7 +160,7 @@ constexpr int kIRQCount = 10;
 // table is shared; a freed jumper's entry is already empty).
 TTwoJumper* IRQJumperOf(const TMainForm* form, int k)
 {
-    TTwoJumper* j = IRQJumpers[static_cast<size_t>(k)].data();
+    TTwoJumper* j = IRQJumpers[static_cast<size_t>(k)];
     return j && j->Owner() == form ? j : nullptr;
 }
 

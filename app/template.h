@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Form.h"
+#include "WeakRef.h"
 
-#include <QPointer>
 #include <array>
 
 class TBoardHighlight;
@@ -94,7 +94,7 @@ private:
 // closes for IRQBox item k, and carries k as its Tag. Entry 0 stays empty.
 // Filled whenever the interrupt panel takes the focus; an entry empties
 // itself when its jumper is freed.
-extern std::array<QPointer<TTwoJumper>, 11> IRQJumpers;
+extern std::array<TWeakRef<TTwoJumper>, 11> IRQJumpers;
 
 // The stored layout of the main window, compiled in.
 QByteArray MainFormLayout();

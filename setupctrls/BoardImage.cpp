@@ -2,7 +2,6 @@
 
 #include "BoardHighlight.h"
 #include "Canvas.h"
-#include "Form.h"
 #include "MainMenu.h"
 
 TBoardImage::TBoardImage(TComponent* owner) : TWinControl(owner)

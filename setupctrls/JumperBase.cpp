@@ -114,18 +114,18 @@ void TJumperBase::TurnPicture(int w, int h)
     outputBitmap_.SetSize(vertical ? h : w, vertical ? w : h);
     if (workBitmap_.Empty())
         return;
-    QImage& out = outputBitmap_.Image();
-    const QImage& in = workBitmap_.Image();
+    TBitmap& out = outputBitmap_;
+    const TBitmap& in = workBitmap_;
     for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(in.constScanLine(y));
+        const auto* src = reinterpret_cast<const uint32_t*>(in.ScanLine(y));
         switch (orientation_) {
         case otUp: {
-            auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
+            auto* dst = reinterpret_cast<uint32_t*>(out.ScanLine(y));
             std::copy(src, src + w, dst);
             break;
         }
         case otDown: {
-            auto* dst = reinterpret_cast<uint32_t*>(out.scanLine(h - 1 - y));
+            auto* dst = reinterpret_cast<uint32_t*>(out.ScanLine(h - 1 - y));
             for (int x = 0; x < w; ++x)
                 dst[w - 1 - x] = src[x];
             break;
@@ -133,12 +133,12 @@ void TJumperBase::TurnPicture(int w, int h)
         case otLeft:
             // (x, y) -> (y, w-1-x)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<uint32_t*>(out.scanLine(w - 1 - x))[y] = src[x];
+                reinterpret_cast<uint32_t*>(out.ScanLine(w - 1 - x))[y] = src[x];
             break;
         case otRight:
             // (x, y) -> (h-1-y, x)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<uint32_t*>(out.scanLine(x))[h - 1 - y] = src[x];
+                reinterpret_cast<uint32_t*>(out.ScanLine(x))[h - 1 - y] = src[x];
             break;
         }
     }

@@ -5,18 +5,12 @@
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 {
     SetAnchors(akLeft | akTop);
-    finalAnchors_ = akLeft | akTop;
-    finalAnchorsApplied_ = false;
     // Naming a panel must never give it a caption.
     SetCaptionFromName(false);
-    radioEnabled_ = false;
     SetBevelOuter(bvNone);
     SetHeight(100);
     SetWidth(194);
-    lines_.clear();
-    memoHeight_ = 58;
     SetVisible(false);
-    designHidden_ = false;
 }
 
 void TRadioPanel::SetFinalAnchors(Tk::TAnchors a)

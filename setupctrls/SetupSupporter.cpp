@@ -12,10 +12,7 @@
 #include "SupportTexts.h"
 #include "TechForm.h"
 #include "TickWindow.h"
-
-#include <QComboBox>
-#include <QPointer>
-#include <QTimer>
+#include "WeakRef.h"
 
 namespace {
 // The one timer of the tick window: the help window's delay, then calibration.
@@ -23,9 +20,9 @@ constexpr int kTickTimer = 1;
 constexpr int kTickMs = 100;
 }  // namespace
 
-TSetupSupporter::TSetupSupporter(TComponent* owner) : TNonVisualComponent(owner)
+TSetupSupporter::TSetupSupporter(TComponent* owner)
+    : TNonVisualComponent(owner), tickWindow_(std::make_unique<TTickWindow>())
 {
-    tickWindow_ = new TTickWindow;
     tickWindow_->OnTimer = [this](int) { TimerTick(); };
 }
 
@@ -40,7 +37,6 @@ TSetupSupporter::~TSetupSupporter()
     } catch (const std::exception& e) {
         ReportException(e);
     }
-    delete tickWindow_;
 }
 
 void TSetupSupporter::SetChannels(int v)
@@ -96,13 +92,12 @@ void TSetupSupporter::BuildSupport()
     headerLabel_->SetFont(font);
 
     helpForm_ = new THelpForm(owner);
-    helpForm_->Build(
-        HelpDocumentRtf(companyName_, cardName_, bSeries_, multiPort_, static_cast<bool>(OnGetCardString)));
+    helpForm_->Build(HelpDocument());
     helpForm_->Hide();
 
     techForm_ = new TTechForm(owner);
     // The window may outlive the component when the two are freed apart.
-    techForm_->Build(TechText(), [self = QPointer<TSetupSupporter>(this)](TObject* sender) {
+    techForm_->Build(TechText(), [self = TWeakRef<TSetupSupporter>(this)](TObject* sender) {
         if (self)
             self->CloseButtonClick(sender);
     });
@@ -129,7 +124,7 @@ void TSetupSupporter::BuildSupport()
     // The wait is idle time: do the help window's first-show work in it
     // rather than when the window is due. Queued behind the title's paint,
     // which the build has just asked for.
-    QTimer::singleShot(0, helpForm_, [form = helpForm_] { Guarded([form] { form->PrepareToShow(); }); });
+    TApplication::QueueCall(helpForm_, [form = helpForm_] { form->PrepareToShow(); });
 }
 
 bool TSetupSupporter::BuildInstalledCards()
@@ -138,7 +133,7 @@ bool TSetupSupporter::BuildInstalledCards()
     if (!owner)
         throw Exception(QStringLiteral("The support component needs a window as its owner"));
     // The component and the windows may be freed apart.
-    const QPointer<TSetupSupporter> self(this);
+    const TWeakRef<TSetupSupporter> self(this);
 
     // The list comes back from the File menu once it is closed. A main window
     // without a File menu just shows the list once.
@@ -254,14 +249,14 @@ void TSetupSupporter::ShowChannel(uint8_t Channel, const String& Text)
         TComboBox* box = set.ChannelBox();
         if (!box)
             continue;
-        if (Channel >= box->Combo()->count()) {
+        if (Channel >= box->ItemCount()) {
             const String name = box->Name().isEmpty() ? String() : QStringLiteral(" ") + box->Name();
             throw Exception(
                 QStringLiteral("The channel list%1 has no item for channel %2").arg(name).arg(int(Channel)));
         }
         // In place, so the box keeps its selection; when the item replaced
         // is the one selected, the box shows its new text.
-        box->Combo()->setItemText(Channel, item);
+        box->SetItemText(Channel, item);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Component.h"
 
 #include <QByteArray>
+#include <memory>
 #include <vector>
 
 class TForm;
@@ -136,7 +137,7 @@ private:
     String cardName_;  // taken once, when the windows are built
     bool helpPending_ = false;
     bool calibrating_ = false;
-    TTickWindow* tickWindow_ = nullptr;
+    std::unique_ptr<TTickWindow> tickWindow_;
     TLabel* headerLabel_ = nullptr;
     TPCIForm* pciForm_ = nullptr;  // the list of installed cards, once it exists
     THelpForm* helpForm_ = nullptr;

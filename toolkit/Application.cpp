@@ -4,7 +4,11 @@
 #include "Seams.h"
 
 #include <QAbstractEventDispatcher>
+#include <QFile>
 #include <QFont>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTimer>
 
 TApplication* Application = nullptr;
@@ -30,6 +34,38 @@ TApplication::~TApplication()
 {
     if (Application == this)
         Application = nullptr;
+}
+
+void TApplication::RequestPlatform(const QByteArray& name)
+{
+    if (!name.isEmpty())
+        qputenv("QT_QPA_PLATFORM", name);
+}
+
+String TApplication::PlatformName() { return QGuiApplication::platformName(); }
+
+std::optional<QByteArray> TApplication::ReadResource(const String& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+void TApplication::SetIconResource(const String& pngPath)
+{
+    // Read as the PNG it is: left to work out the format, the reader loads
+    // every image plug-in, and the libraries behind them, to ask each one.
+    QImageReader reader(pngPath, "png");
+    reader.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+}
+
+void TApplication::SetDesktopFileName(const String& name) { setDesktopFileName(name); }
+
+void TApplication::QueueCall(QObject* context, std::function<void()> call)
+{
+    QTimer::singleShot(0, context, [call = std::move(call)] { Guarded(call); });
 }
 
 int TApplication::Run()

@@ -6,6 +6,8 @@
 #include "Types.h"
 
 #include <QApplication>
+#include <functional>
+#include <optional>
 
 class TForm;
 
@@ -14,6 +16,20 @@ class TApplication : public QApplication, public TObject {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
+
+    // Asks Qt for the named windowing platform ("xcb", "wayland"); only
+    // effective before the application object exists.
+    static void RequestPlatform(const QByteArray& name);
+    // The windowing platform the program runs on.
+    static String PlatformName();
+
+    // The bytes of a resource compiled into the program; nothing when the
+    // program holds no such resource.
+    static std::optional<QByteArray> ReadResource(const String& path);
+    // The icon of every window, read from a PNG resource.
+    void SetIconResource(const String& pngPath);
+    // The desktop entry the program's windows belong to (without ".desktop").
+    void SetDesktopFileName(const String& name);
 
     TForm* MainForm() const { return mainForm_; }
     void SetMainForm(TForm* form) { mainForm_ = form; }
@@ -26,6 +42,11 @@ public:
     // Runs whenever the loop has nothing left to do, from the main window's
     // first paint on. A handler that sets Done to false is called again at once.
     TIdleEvent OnIdle;
+
+    // Runs call once the loop is free again, after what is already queued
+    // (a paint asked for just before, say). Nothing runs if context is freed
+    // first. An error inside goes to the standard error report.
+    static void QueueCall(QObject* context, std::function<void()> call);
 
     void HandleException(const std::exception& e);
     bool notify(QObject* receiver, QEvent* event) override;

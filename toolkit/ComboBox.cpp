@@ -87,6 +87,10 @@ void TComboBox::SetItems(const QStringList& items)
         combo_->setEditText(text);
 }
 
+int TComboBox::ItemCount() const { return combo_->count(); }
+
+void TComboBox::SetItemText(int index, const String& text) { combo_->setItemText(index, text); }
+
 int TComboBox::ItemIndex() const
 {
     if (style_ == csDropDown) {

@@ -22,6 +22,10 @@ public:
     void SetStyle(Tk::TComboBoxStyle s);
     QStringList Items() const;
     void SetItems(const QStringList& items);
+    int ItemCount() const;
+    // Replaces one item's text in place: the selection stays, and a selected
+    // item shows its new text. An index outside the list changes nothing.
+    void SetItemText(int index, const String& text);
     int ItemIndex() const;
     void SetItemIndex(int index);
     QString ComboText() const;

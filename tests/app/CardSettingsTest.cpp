@@ -466,6 +466,21 @@ TEST_F(CardSettingsTest, FirstInterruptPopupShowsNoneAndNumbersTheJumpers)
     }
 }
 
+// The table is shared and outlives the controls it names: a freed jumper's
+// entry reads empty, and the list goes on serving the jumpers still there.
+TEST_F(CardSettingsTest, FreedInterruptJumperLeavesAnEmptyEntry)
+{
+    Open("IRQBoardHighlight");
+    form->IRQBox->PickItem(5);
+    delete F<TTwoJumper>("IRQ3");
+    EXPECT_EQ(IRQJumpers[4], nullptr);
+    TTwoJumper* irq4 = F<TTwoJumper>("IRQ4");
+    form->IRQBox->PickItem(4);
+    EXPECT_FALSE(irq4->Closed());
+    form->IRQBox->PickItem(5);
+    EXPECT_TRUE(irq4->Closed());
+}
+
 TEST_F(CardSettingsTest, EachListPickClosesExactlyItsJumper)
 {
     Open("IRQBoardHighlight");
