@@ -85,6 +85,8 @@ void TBoardImage::RefreshPicture()
     } else {
         opaque_ = false;
     }
+    // A picture covering the whole panel leaves Qt nothing to clear before
+    // each paint.
     setAttribute(Qt::WA_OpaquePaintEvent, opaque_);
     if (!painting_)
         Invalidate();
