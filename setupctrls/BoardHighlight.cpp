@@ -2,10 +2,12 @@
 
 #include "BoardImage.h"
 #include "Button.h"
+#include "CircleLooks.h"
+#include "CircleMenu.h"
+#include "CircleNames.h"
 #include "EllipseShade.h"
 #include "Label.h"
 #include "MainMenu.h"
-#include "CircleMenu.h"
 #include "PopupForm.h"
 #include "PopupPlacement.h"
 #include "RadioPanel.h"
@@ -13,63 +15,13 @@
 #include <algorithm>
 
 namespace {
-struct Shade {
-    TColor color;
-    float normal, glow, medium;
-};
-
-Shade ShadeOf(THighlightType t)
-{
-    switch (t) {
-    case htOptions: return {0x00FF0000, 0.25f, 1.0f, 0.5f};
-    case htCalibration: return {0x000000FF, 0.5f, 1.0f, 0.75f};
-    case htSettings:
-    default: return {0x0000FFFF, 0.5f, 1.0f, 0.75f};
-    }
-}
-
-bool IsIdentStart(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_'); }
-bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
-
+// A circle's width and height until its layout gives it its own.
+constexpr int kDefaultSize = 65;
 }  // namespace
-
-
-void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
-{
-    // A circle narrower or lower than two pixels has no inside to shade.
-    if (image.Width() < 2 || image.Height() < 2)
-        return;
-    const TLook look = {&image, strength, glow};
-    ShadeLooks(&look, 1, RingWeights(image.Width(), image.Height()), color);
-}
-
-String StripAmpersands(const String& text)
-{
-    String out = text;
-    out.remove(QLatin1Char('&'));
-    return out;
-}
-
-String MakeIdentName(const String& text)
-{
-    if (text.isEmpty())
-        return text;
-    bool valid = IsIdentStart(text[0]) && std::all_of(text.begin() + 1, text.end(), IsIdentChar);
-    if (valid)
-        return text;
-    String s = text;
-    while (!s.isEmpty() && !IsIdentStart(s[0]))
-        s.remove(0, 1);
-    String out;
-    for (int i = 0; i < s.size(); ++i)
-        if (i == 0 || IsIdentChar(s[i]))
-            out += s[i];
-    return out;
-}
 
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
 {
-    SetBounds(0, 0, 65, 65);
+    SetBounds(0, 0, kDefaultSize, kDefaultSize);
     SetHighlightType(htSettings);
 }
 
@@ -82,7 +34,7 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
     if (t == highlightType_ && shadeColor_ != 0)
         return;
     highlightType_ = t;
-    Shade s = ShadeOf(t);
+    const TCircleShade s = CircleShade(t);
     shadeColor_ = s.color;
     normalStrength_ = s.normal;
     glowStrength_ = s.glow;
@@ -174,42 +126,16 @@ void TBoardHighlight::Notification(TComponent* removed)
 
 void TBoardHighlight::BuildShades()
 {
-    const int w = Width(), h = Height();
-    // What the board shows beneath the circle: the photograph's pixels, or the
-    // board's colour where the photograph does not reach.
-    TBitmap under(w, h);
-    under.Canvas().Brush.Color = Parent() ? Parent()->Color() : clBtnFace;
-    under.Canvas().FillRect({0, 0, w, h});
-    if (TBoardImage* board = dynamic_cast<TBoardImage*>(Parent())) {
-        if (TGraphic* g = board->Picture().Graphic(); g && !g->Empty()) {
-            const TRect pr = board->PictureRect();
-            // The decoded pixels; the toolkit gives a picture no rows of its own.
-            const QImage& src = g->Image();
-            const int srcW = g->Width(), srcH = g->Height();
-            // The photograph's column for each column of the circle, -1 off it.
-            std::vector<int> column(static_cast<size_t>(w), -1);
-            for (int x = 0; x < w; ++x)
-                if (int bx = Left() + x; bx >= pr.Left && bx < pr.Right)
-                    column[x] = static_cast<int>((static_cast<int64_t>(bx - pr.Left) * srcW) / pr.Width());
-            for (int y = 0; y < h; ++y) {
-                const int by = Top() + y;
-                if (by < pr.Top || by >= pr.Bottom)
-                    continue;
-                const int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * srcH) / pr.Height());
-                auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
-                auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
-                for (int x = 0; x < w; ++x)
-                    if (column[x] >= 0)
-                        out[x] = in[column[x]] | 0xFF000000u;
-            }
-        }
-    }
+    const TBoardImage* board = dynamic_cast<TBoardImage*>(Parent());
+    const TGraphic* photo = board ? board->Picture().Graphic() : nullptr;
+    const TBitmap under = PixelsBeneath(BoundsRect(), Parent() ? Parent()->Color() : clBtnFace, photo,
+                                        board ? board->PictureRect() : TRect{});
     normalImage_ = under;
     glowImage_ = under;
     mediumImage_ = under;
-    if (w < 2 || h < 2)
+    if (Width() < 2 || Height() < 2)
         return;  // too thin to have an inside to shade
-    const TRingWeights weights = RingWeights(w, h);
+    const TRingWeights weights = RingWeights(Width(), Height());
     const TLook looks[] = {{&normalImage_, normalStrength_, false},
                            {&glowImage_, glowStrength_, true},
                            {&mediumImage_, mediumStrength_, false}};

@@ -15,14 +15,6 @@ class TPopupForm;
 class TRadioPanel;
 struct TPopupRequest;
 
-// Blends colour into the ellipse inscribed in the image, with a ring that
-// peaks at radius 0.875; glow gives the ring a white core.
-void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow);
-// Title without any ampersand: the popup's caption.
-String StripAmpersands(const String& text);
-// Title reduced to an identifier: the prefix of the menu entry's name.
-String MakeIdentName(const String& text);
-
 class TBoardHighlight : public TGraphicControl {
     Q_OBJECT
     Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
