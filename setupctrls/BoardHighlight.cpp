@@ -295,20 +295,11 @@ void TBoardHighlight::ShowPopup()
     popup_->SetAutoScroll(false);
 
     const TPopupPlacement place = PlacePopup(PopupRequest(), Seams::WorkArea());
-    if (radioPanel_) {
-        popup_->OnActivate = radioPanel_->OnActivate;
-        popup_->OnDeactivate = radioPanel_->OnDeactivate;
-        radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
-        radioPanel_->SetVisible(true);
-        popup_->SetClientWidth(place.content.Width);
-        popup_->SetClientHeight(place.content.Height);
-        radioPanel_->SetParent(popup_);
-        radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
-        radioPanel_->SetFinalAnchorsApplied();
-    } else {
+    if (radioPanel_)
+        HostPanel(place.content);
+    else
         popup_->SetBounds(popup_->Left(), popup_->Top(), PopupLayout::kDefaultOuter.Width,
                           PopupLayout::kDefaultOuter.Height);
-    }
     popup_->SetCaption(popupCaption_);
     // The minimum outer size is met once the panel sits inside, so a panel
     // anchored to the popup's edges grows with it.
@@ -331,6 +322,20 @@ void TBoardHighlight::ShowPopup()
         radioPanel_->SetFocus();
     else
         popup_->DoneButton()->SetFocus();
+}
+
+void TBoardHighlight::HostPanel(TSize client)
+{
+    popup_->OnActivate = radioPanel_->OnActivate;
+    popup_->OnDeactivate = radioPanel_->OnDeactivate;
+    radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
+    radioPanel_->SetVisible(true);
+    popup_->SetClientWidth(client.Width);
+    popup_->SetClientHeight(client.Height);
+    radioPanel_->SetParent(popup_);
+    // From now on the panel follows its final anchors as they change.
+    radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
+    radioPanel_->SetFinalAnchorsApplied();
 }
 
 TPopupRequest TBoardHighlight::PopupRequest() const

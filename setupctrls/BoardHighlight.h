@@ -102,6 +102,10 @@ private:
     void ShowPopup();
     // What the popup being built is sized and placed around.
     TPopupRequest PopupRequest() const;
+    // Moves the radio panel into the popup being built, at its top-left, with
+    // the popup's client area sized to client around it; the popup takes the
+    // panel's activation handlers.
+    void HostPanel(TSize client);
     // The pointer left the circle: pin the popup if the pointer went into it,
     // close it otherwise.
     void LeavePopup();
