@@ -2,73 +2,26 @@
 
 #include "BoardImage.h"
 #include "Button.h"
+#include "CircleLooks.h"
+#include "CircleMenu.h"
+#include "CircleNames.h"
 #include "EllipseShade.h"
 #include "Label.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
+#include "PopupPlacement.h"
 #include "RadioPanel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-struct Shade {
-    TColor color;
-    float normal, glow, medium;
-};
-
-Shade ShadeOf(THighlightType t)
-{
-    switch (t) {
-    case htOptions: return {0x00FF0000, 0.25f, 1.0f, 0.5f};
-    case htCalibration: return {0x000000FF, 0.5f, 1.0f, 0.75f};
-    case htSettings:
-    default: return {0x0000FFFF, 0.5f, 1.0f, 0.75f};
-    }
-}
-
-bool IsIdentStart(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_'); }
-bool IsIdentChar(QChar c) { return IsIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
-
+// A circle's width and height until its layout gives it its own.
+constexpr int kDefaultSize = 65;
 }  // namespace
-
-
-void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
-{
-    // A circle narrower or lower than two pixels has no inside to shade.
-    if (image.Width() < 2 || image.Height() < 2)
-        return;
-    const TLook look = {&image, strength, glow};
-    ShadeLooks(&look, 1, RingWeights(image.Width(), image.Height()), color);
-}
-
-String StripAmpersands(const String& text)
-{
-    String out = text;
-    out.remove(QLatin1Char('&'));
-    return out;
-}
-
-String MakeIdentName(const String& text)
-{
-    if (text.isEmpty())
-        return text;
-    bool valid = IsIdentStart(text[0]) && std::all_of(text.begin() + 1, text.end(), IsIdentChar);
-    if (valid)
-        return text;
-    String s = text;
-    while (!s.isEmpty() && !IsIdentStart(s[0]))
-        s.remove(0, 1);
-    String out;
-    for (int i = 0; i < s.size(); ++i)
-        if (i == 0 || IsIdentChar(s[i]))
-            out += s[i];
-    return out;
-}
 
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
 {
-    SetBounds(0, 0, 65, 65);
+    SetBounds(0, 0, kDefaultSize, kDefaultSize);
     SetHighlightType(htSettings);
 }
 
@@ -81,7 +34,7 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
     if (t == highlightType_ && shadeColor_ != 0)
         return;
     highlightType_ = t;
-    Shade s = ShadeOf(t);
+    const TCircleShade s = CircleShade(t);
     shadeColor_ = s.color;
     normalStrength_ = s.normal;
     glowStrength_ = s.glow;
@@ -173,40 +126,16 @@ void TBoardHighlight::Notification(TComponent* removed)
 
 void TBoardHighlight::BuildShades()
 {
-    const int w = Width(), h = Height();
-    // What the board shows beneath the circle: the photograph's pixels, or the
-    // board's colour where the photograph does not reach.
-    TBitmap under(w, h);
-    under.Canvas().Brush.Color = Parent() ? Parent()->Color() : clBtnFace;
-    under.Canvas().FillRect({0, 0, w, h});
-    if (TBoardImage* board = dynamic_cast<TBoardImage*>(Parent())) {
-        if (TGraphic* g = board->Picture().Graphic(); g && !g->Empty()) {
-            const TRect pr = board->PictureRect();
-            const QImage& src = g->Image();
-            // The photograph's column for each column of the circle, -1 off it.
-            std::vector<int> column(static_cast<size_t>(w), -1);
-            for (int x = 0; x < w; ++x)
-                if (int bx = Left() + x; bx >= pr.Left && bx < pr.Right)
-                    column[x] = static_cast<int>((static_cast<int64_t>(bx - pr.Left) * src.width()) / pr.Width());
-            for (int y = 0; y < h; ++y) {
-                const int by = Top() + y;
-                if (by < pr.Top || by >= pr.Bottom)
-                    continue;
-                const int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * src.height()) / pr.Height());
-                auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
-                auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
-                for (int x = 0; x < w; ++x)
-                    if (column[x] >= 0)
-                        out[x] = in[column[x]] | 0xFF000000u;
-            }
-        }
-    }
+    const TBoardImage* board = dynamic_cast<TBoardImage*>(Parent());
+    const TGraphic* photo = board ? board->Picture().Graphic() : nullptr;
+    const TBitmap under = PixelsBeneath(BoundsRect(), Parent() ? Parent()->Color() : clBtnFace, photo,
+                                        board ? board->PictureRect() : TRect{});
     normalImage_ = under;
     glowImage_ = under;
     mediumImage_ = under;
-    if (w < 2 || h < 2)
+    if (Width() < 2 || Height() < 2)
         return;  // too thin to have an inside to shade
-    const TRingWeights weights = RingWeights(w, h);
+    const TRingWeights weights = RingWeights(Width(), Height());
     const TLook looks[] = {{&normalImage_, normalStrength_, false},
                            {&glowImage_, glowStrength_, true},
                            {&mediumImage_, mediumStrength_, false}};
@@ -365,63 +294,69 @@ void TBoardHighlight::ShowPopup()
     popup_->SetFormStyle(fsStayOnTop);
     popup_->SetAutoScroll(false);
 
-    int memo = 58;
-    TPoint remembered{0, 0};
-    if (radioPanel_) {
-        memo = radioPanel_->MemoHeight();
-        popup_->OnActivate = radioPanel_->OnActivate;
-        popup_->OnDeactivate = radioPanel_->OnDeactivate;
-        remembered = {radioPanel_->Left(), radioPanel_->Top()};
-        radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
-        radioPanel_->SetVisible(true);
-        popup_->SetClientWidth(radioPanel_->Width());
-        popup_->SetClientHeight(radioPanel_->Height() + memo + 51);
-        radioPanel_->SetParent(popup_);
-        radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
-        radioPanel_->SetFinalAnchorsApplied();
-    } else {
-        popup_->SetBounds(popup_->Left(), popup_->Top(), 194, 141);
-    }
+    const TPopupPlacement place = PlacePopup(PopupRequest(), Seams::WorkArea());
+    if (radioPanel_)
+        HostPanel(place.content);
+    else
+        popup_->SetBounds(popup_->Left(), popup_->Top(), PopupLayout::kDefaultOuter.Width,
+                          PopupLayout::kDefaultOuter.Height);
     popup_->SetCaption(popupCaption_);
-    // The popup is at least 194 by 122 outside. Before it is first shown the
-    // window system has not told how thick the tool window's frame is; a
-    // typical one stands in, so a frame that will surely come is not added
-    // to the client area twice.
-    const TSize frame = popup_->FrameExtra();
-    int frameW = frame.Width > 0 ? frame.Width : 8, frameH = frame.Height > 0 ? frame.Height : 27;
-    if (popup_->ClientWidth() + frameW < 194)
-        popup_->SetClientWidth(194 - frameW);
-    if (popup_->ClientHeight() + frameH < 122)
-        popup_->SetClientHeight(122 - frameH);
+    // The minimum outer size is met once the panel sits inside, so a panel
+    // anchored to the popup's edges grows with it.
+    if (place.client.Width != place.content.Width)
+        popup_->SetClientWidth(place.client.Width);
+    if (place.client.Height != place.content.Height)
+        popup_->SetClientHeight(place.client.Height);
     popup_->SetMinSize(popup_->Width(), popup_->Height());
     popup_->SetTag(static_cast<int>(highlightType_));
     popup_->SetPosition(poDesigned);
 
-    int left = 0, top = 0;
-    if (TWinControl* parent = Parent()) {
-        TBoardImage* board = Board();
-        if (radioPanel_ && board) {
-            left = board->Left() - (board->OriginLeft() - remembered.X);
-            top = board->Top() - (board->OriginTop() - remembered.Y);
-        } else if (radioPanel_) {
-            left = parent->Left();
-            top = parent->Top();
-        } else {
-            left = parent->Left();
-            top = parent->Top() + parent->Height() + 38;
-        }
-    }
     popup_->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
-    popup_->BuildChildren(memo, radioPanel_ ? radioPanel_->Lines() : QStringList());
-
+    popup_->BuildChildren(radioPanel_ ? radioPanel_->MemoHeight() : PopupLayout::kDefaultMemoHeight,
+                          radioPanel_ ? radioPanel_->Lines() : QStringList());
     // Keep the popup, frame and title bar included, on the primary screen.
-    popup_->PlaceOnScreen({left, top});
+    popup_->PlaceOnScreen(place.wanted);
 
     popup_->ShowWindow();
     if (radioPanel_)
         radioPanel_->SetFocus();
     else
         popup_->DoneButton()->SetFocus();
+}
+
+void TBoardHighlight::HostPanel(TSize client)
+{
+    popup_->OnActivate = radioPanel_->OnActivate;
+    popup_->OnDeactivate = radioPanel_->OnDeactivate;
+    radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
+    radioPanel_->SetVisible(true);
+    popup_->SetClientWidth(client.Width);
+    popup_->SetClientHeight(client.Height);
+    radioPanel_->SetParent(popup_);
+    // From now on the panel follows its final anchors as they change.
+    radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
+    radioPanel_->SetFinalAnchorsApplied();
+}
+
+TPopupRequest TBoardHighlight::PopupRequest() const
+{
+    TPopupRequest r;
+    if (radioPanel_) {
+        r.hasPanel = true;
+        r.panel = {radioPanel_->Width(), radioPanel_->Height()};
+        r.memoHeight = radioPanel_->MemoHeight();
+        r.panelStored = {radioPanel_->Left(), radioPanel_->Top()};
+    }
+    if (TWinControl* parent = Parent()) {
+        r.hasParent = true;
+        r.parent = parent->BoundsRect();
+        if (TBoardImage* board = Board()) {
+            r.onBoard = true;
+            r.boardOrigin = {board->OriginLeft(), board->OriginTop()};
+        }
+    }
+    r.frame = popup_->FrameExtra();
+    return r;
 }
 
 void TBoardHighlight::LeavePopup()
@@ -466,94 +401,18 @@ void TBoardHighlight::PinOwnPopup()
 
 // ---- Group menus and the guided sequence -----------------------------------
 
-namespace {
-struct Group {
-    const char* caption;
-    const char* prefix;
-    QStringList before;  // captions the group is inserted in front of
-};
-
-Group GroupOf(THighlightType t)
-{
-    switch (t) {
-    case htOptions: return {"&Options", "Options", {QStringLiteral("&Help")}};
-    case htCalibration:
-        return {"&Calibration", "Calibration", {QStringLiteral("&Options"), QStringLiteral("&Help")}};
-    case htSettings:
-    default:
-        return {"&Settings", "Settings",
-                {QStringLiteral("&Calibration"), QStringLiteral("&Options"), QStringLiteral("&Help")}};
-    }
-}
-
-TMenuItem* FindEntry(TMenuItem* group, const String& title)
-{
-    for (int j = 0; j < group->Count(); ++j)
-        if (group->Items(j)->Caption() == title)
-            return group->Items(j);
-    return nullptr;
-}
-
-TMenuItem* NewItem(TComponent* owner, const String& prefix, const String& caption)
-{
-    auto* item = new TMenuItem(owner);
-    if (owner)
-        item->SetName(owner->UniqueName(prefix));
-    item->SetCaption(caption);
-    return item;
-}
-}  // namespace
+TMenuItem* TBoardHighlight::OwnEntry() const { return CircleEntry(boardMenu_, highlightType_, title_); }
 
 void TBoardHighlight::AddMenuEntry()
 {
-    if (!boardMenu_)
-        return;
-    TMenuItem* root = boardMenu_->Items();
-    const int n = root->Count();
-    const Group g = GroupOf(highlightType_);
-    const String caption = QString::fromLatin1(g.caption);
-    TComponent* owner = boardMenu_->Owner();
-    auto newEntry = [&] {
-        TMenuItem* entry = NewItem(owner, identName_, title_);
-        entry->OnClick = [this](TObject* sender) { MenuItemClick(sender); };
-        return entry;
-    };
-    for (int i = 0; i < n; ++i) {
-        TMenuItem* group = root->Items(i);
-        if (group->Caption() != caption)
-            continue;
-        if (FindEntry(group, title_))
-            return;
-        if (!title_.isEmpty())
-            group->Add(newEntry());
-        return;
-    }
-    TMenuItem* group = NewItem(owner, QString::fromLatin1(g.prefix), caption);
-    int at = n;
-    for (int i = 0; i < n; ++i)
-        if (g.before.contains(root->Items(i)->Caption())) {
-            at = i;
-            break;
-        }
-    root->Insert(at, group);
-    if (!title_.isEmpty())
-        group->Add(newEntry());
+    AddCircleEntry(boardMenu_, highlightType_, title_, identName_,
+                   [this](TObject* sender) { MenuItemClick(sender); });
 }
 
 void TBoardHighlight::SetMenuChecked(bool checked)
 {
-    if (!boardMenu_)
-        return;
-    TMenuItem* root = boardMenu_->Items();
-    const String caption = QString::fromLatin1(GroupOf(highlightType_).caption);
-    for (int i = 0; i < root->Count(); ++i) {
-        if (root->Items(i)->Caption() != caption)
-            continue;
-        if (TMenuItem* entry = FindEntry(root->Items(i), title_)) {
-            entry->SetChecked(checked);
-            return;
-        }
-    }
+    if (TMenuItem* entry = OwnEntry())
+        entry->SetChecked(checked);
 }
 
 void TBoardHighlight::MenuItemClick(TObject* Sender)
@@ -576,25 +435,15 @@ void TBoardHighlight::MenuItemClick(TObject* Sender)
 
 void TBoardHighlight::StepSequence(int direction)
 {
-    if (!boardMenu_)
+    const TMenuItem* entry = OwnEntry();
+    if (!entry)
         return;
-    TMenuItem* root = boardMenu_->Items();
-    const String caption = QString::fromLatin1(GroupOf(highlightType_).caption);
-    for (int i = 0; i < root->Count(); ++i) {
-        TMenuItem* group = root->Items(i);
-        if (group->Caption() != caption)
-            continue;
-        TMenuItem* entry = FindEntry(group, title_);
-        if (!entry)
-            continue;
-        const int j = group->IndexOf(entry), c = group->Count();
-        const int target = direction < 0 ? (j == 0 ? c - 1 : j - 1) : (j == c - 1 ? 0 : j + 1);
-        TMenuItem* next = group->Items(target);
-        ClosePopup();
-        if (next->OnClick)
-            next->OnClick(this);
-        return;
-    }
+    TMenuItem* next = StepEntry(entry, direction);
+    ClosePopup();
+    // Not a menu item as the sender: the target opens and pins its popup
+    // whatever its check mark.
+    if (next->OnClick)
+        next->OnClick(this);
 }
 
 void TBoardHighlight::PreviousButtonClick(TObject*) { StepSequence(-1); }

@@ -10,16 +10,10 @@
 
 class TBoardImage;
 class TMainMenu;
+class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
-
-// Blends colour into the ellipse inscribed in the image, with a ring that
-// peaks at radius 0.875; glow gives the ring a white core.
-void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow);
-// Title without any ampersand: the popup's caption.
-String StripAmpersands(const String& text);
-// Title reduced to an identifier: the prefix of the menu entry's name.
-String MakeIdentName(const String& text);
+struct TPopupRequest;
 
 class TBoardHighlight : public TGraphicControl {
     Q_OBJECT
@@ -66,23 +60,17 @@ public:
     std::vector<TBoardHighlight*> LinkGroup() const;
     bool IsLinkedWith(const TBoardHighlight* other) const;
 
+    // Blends the three looks over what the board shows beneath the circle.
     void BuildShades();
+    // Builds the looks and the circle's menu entry (at the first paint).
     void Prepare();
-    void PinPopup();
+    // Pins the popup this circle built, if any: checks the menu entry and
+    // gives the popup the focus.
     void PinOwnPopup();
+    // The group's popup became or stopped being the active window.
     void SetPopupActive(bool active, bool propagate);
-    void ClearHot();
-
-    // The popup and menu operations.
-    void ShowPopup();
+    // Closes the popup this circle built, through the window's ordinary close.
     void ClosePopup();
-    void PopupClosed(TObject* Sender, TCloseAction& Action);
-    void DoneButtonClick(TObject* Sender);
-    void AddMenuEntry();
-    void SetMenuChecked(bool checked);
-    void MenuItemClick(TObject* Sender);
-    void PreviousButtonClick(TObject* Sender);
-    void NextButtonClick(TObject* Sender);
 
     void Click() override;
 
@@ -107,7 +95,17 @@ protected:
 
 private:
     TBoardImage* Board() const;
-    void StepSequence(int direction);
+    // Pins the link group's popup, whichever circle of the group built it.
+    void PinPopup();
+    void ClearHot();
+    // Shows the popup, building it the first time.
+    void ShowPopup();
+    // What the popup being built is sized and placed around.
+    TPopupRequest PopupRequest() const;
+    // Moves the radio panel into the popup being built, at its top-left, with
+    // the popup's client area sized to client around it; the popup takes the
+    // panel's activation handlers.
+    void HostPanel(TSize client);
     // The pointer left the circle: pin the popup if the pointer went into it,
     // close it otherwise.
     void LeavePopup();
@@ -118,6 +116,22 @@ private:
     }
     // Tells screen readers of the link group's pressed state.
     void AnnounceGroup();
+
+    // The circle's entry in its group menu; none before the first paint or
+    // without a menu.
+    TMenuItem* OwnEntry() const;
+    void AddMenuEntry();
+    void SetMenuChecked(bool checked);
+    // Closes the popup and opens and pins the circle direction steps to in
+    // the group menu.
+    void StepSequence(int direction);
+
+    // The handlers of the popup and of the menu entry.
+    void PopupClosed(TObject* Sender, TCloseAction& Action);
+    void DoneButtonClick(TObject* Sender);
+    void PreviousButtonClick(TObject* Sender);
+    void NextButtonClick(TObject* Sender);
+    void MenuItemClick(TObject* Sender);
     friend class TPopupForm;
 
     bool createPopup_ = true;

@@ -3,17 +3,11 @@
 #include "BoardHighlight.h"
 #include "Button.h"
 #include "Memo.h"
+#include "PopupPlacement.h"
 
 #include <algorithm>
 
-int KeepInside(int start, int size, int areaStart, int areaSize)
-{
-    if (start < areaStart)
-        return areaStart;
-    if (start + size > areaStart + areaSize)
-        return areaStart + areaSize - size;
-    return start;
-}
+using namespace PopupLayout;
 
 TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
 {
@@ -24,9 +18,8 @@ void TPopupForm::PlaceOnScreen(TPoint wanted)
 {
     wanted_ = wanted;
     placed_ = true;
-    const TRect area = Seams::WorkArea();
-    SetBounds(KeepInside(wanted.X, Width(), area.Left, area.Width()),
-              KeepInside(wanted.Y, Height(), area.Top, area.Height()), Width(), Height());
+    const TRect b = KeepOnArea(wanted, {Width(), Height()}, Seams::WorkArea());
+    SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
 void TPopupForm::FrameArrived()
@@ -34,19 +27,19 @@ void TPopupForm::FrameArrived()
     // The popup was sized and kept on the screen with a guessed frame; with
     // the real one its outer size may differ. The minimum is its outer size
     // right after sizing, so it follows.
-    SetMinSize(std::max(194, Width()), std::max(122, Height()));
+    SetMinSize(std::max(kMinOuter.Width, Width()), std::max(kMinOuter.Height, Height()));
     if (placed_)
         PlaceOnScreen(wanted_);
 }
 
 void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
 {
-    const int cw = ClientWidth(), ch = ClientHeight(), m = memoHeight;
+    const int cw = ClientWidth(), ch = ClientHeight();
 
     PopupStatus = new TStatusBar(this);
     PopupStatus->SetName(QStringLiteral("PopupStatus"));
     PopupStatus->SetParent(this);
-    PopupStatus->SetBounds(0, ch - 19, cw, 19);
+    PopupStatus->SetBounds(0, ch - kStatusHeight, cw, kStatusHeight);
     PopupStatus->SetAnchors(akLeft | akRight | akBottom);
 
     auto button = [&](const char* name, const char* caption, int left, Tk::TAnchors anchors,
@@ -55,20 +48,20 @@ void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
         b->SetName(QString::fromLatin1(name));
         b->SetParent(this);
         b->SetCaption(QString::fromLatin1(caption));
-        b->SetBounds(left, ch - 44, 58, 25);
+        b->SetBounds(left, ch - kButtonsAbove, kButtonWidth, kButtonHeight);
         b->SetAnchors(anchors);
         TBoardHighlight* h = Highlight;
         b->OnClick = [h, handler](TObject* sender) { (h->*handler)(sender); };
         return b;
     };
-    previous_ = button("PreviousButton", "Previous", 6, akLeft | akBottom, &TBoardHighlight::PreviousButtonClick);
-    next_ = button("NextButton", "Next", (cw - 58) / 2, akBottom, &TBoardHighlight::NextButtonClick);
-    done_ = button("DoneButton", "Done", cw - 64, akRight | akBottom, &TBoardHighlight::DoneButtonClick);
+    previous_ = button("PreviousButton", "Previous", kMargin, akLeft | akBottom, &TBoardHighlight::PreviousButtonClick);
+    next_ = button("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TBoardHighlight::NextButtonClick);
+    done_ = button("DoneButton", "Done", cw - kDoneFromRight, akRight | akBottom, &TBoardHighlight::DoneButtonClick);
 
     memo_ = new TMemo(this);
     memo_->SetName(QStringLiteral("StatusMemo"));
     memo_->SetParent(this);
-    memo_->SetBounds(6, ch - 50 - m, cw - 12, m);
+    memo_->SetBounds(kMargin, ch - kMemoAbove - memoHeight, cw - 2 * kMargin, memoHeight);
     memo_->SetAnchors(akLeft | akTop | akRight | akBottom);
     memo_->SetReadOnly(true);
     memo_->SetScrollBars(ssVertical);

@@ -10,12 +10,6 @@ class TButton;
 class TMemo;
 class TStatusBar;
 
-// Where a window of the given outer size starts along one axis of the
-// available area: a start before the area moves to the area's start, else an
-// end past the area's end moves the window back inside (to a start before the
-// area's start when the window is larger than the area).
-int KeepInside(int start, int size, int areaStart, int areaSize);
-
 class TPopupForm : public TForm {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 // title, linking, and the shared-panel rule.
 #include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "CircleLooks.h"
+#include "CircleNames.h"
 #include "EllipseShade.h"
 #include "Form.h"
 #include "RadioPanel.h"

@@ -85,26 +85,6 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
     EXPECT_EQ(p->minimumSize() + QSize(p->FrameExtra().Width, p->FrameExtra().Height), outer.size());
 }
 
-TEST(KeepInsideTest, MovesJustInsideTheArea)
-{
-    struct Case {
-        int start, size, areaStart, areaSize, expected;
-    };
-    const Case cases[] = {
-        {10, 100, 0, 1024, 10},     // inside: stays
-        {-5, 100, 0, 1024, 0},      // before the start
-        {950, 100, 0, 1024, 924},   // past the end
-        {924, 100, 0, 1024, 924},   // just fits
-        {20, 100, 30, 994, 30},     // an area that starts after a panel
-        {980, 100, 30, 994, 924},
-        {10, 1200, 0, 1024, -176},  // larger than the area: its end inside
-        {-10, 1200, 0, 1024, 0},    // ...unless it started before the area
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(KeepInside(c.start, c.size, c.areaStart, c.areaSize), c.expected)
-            << c.start << " " << c.size << " " << c.areaStart << " " << c.areaSize;
-}
-
 TEST_F(PopupTest, WithoutAMenuPreviousAndNextDoNothingAndDoneCloses)
 {
     TestBoard b(false);
