@@ -10,6 +10,7 @@
 #include "Seams.h"
 
 #include <QWidget>
+#include <functional>
 
 class TWinControl;
 class TForm;
@@ -112,8 +113,12 @@ public:
     // The canvas of the paint under way; valid only inside Paint().
     TCanvas* Canvas() const { return canvas_; }
 
-    // The form holding this control, or null.
-    TForm* ParentForm() const;
+    // The form holding this control (a form answers itself), or null.
+    virtual TForm* ParentForm() const;
+
+    // Runs fn on each child control in child order; a control that holds no
+    // children runs it on none.
+    virtual void ForEachChild(const std::function<void(TControl*)>& fn) const { (void)fn; }
 
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
 
@@ -168,6 +173,8 @@ protected:
     virtual void EnabledChanged() {}
     // The parent's size changed (for a form: its outer frame).
     virtual void ParentResized() {}
+    // This control's own size changed; a container lays out its children.
+    virtual void ClientResized() {}
     // Called when the parent's colour or font changes, for controls that follow it.
     void ParentColorChanged();
     void ParentFontChanged();
