@@ -85,9 +85,9 @@ void TBoardImage::RefreshPicture()
     } else {
         opaque_ = false;
     }
-    // A picture covering the whole panel leaves Qt nothing to clear before
+    // A picture covering the whole panel leaves nothing to clear before
     // each paint.
-    setAttribute(Qt::WA_OpaquePaintEvent, opaque_);
+    SetOpaque(opaque_);
     if (!painting_)
         Invalidate();
 }
@@ -120,10 +120,7 @@ void TBoardImage::Loaded()
     RefreshPicture();
 }
 
-void TBoardImage::showEvent(QShowEvent*)
-{
-    Guarded([this] { CenterNow(); });
-}
+void TBoardImage::Shown() { CenterNow(); }
 
 void TBoardImage::BeforePaint() { CenterNow(); }
 

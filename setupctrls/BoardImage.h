@@ -76,7 +76,7 @@ protected:
     void Paint() override;
     intptr_t WndProc(unsigned msg, intptr_t wparam, intptr_t lparam) override;
     void ParentResized() override;
-    void showEvent(QShowEvent* e) override;
+    void Shown() override;
 
 private:
     TPicture picture_;

@@ -33,8 +33,6 @@ TBitmap PixelsBeneath(const TRect& circle, TColor background, const TGraphic* ph
     if (!photo || photo->Empty())
         return under;
     const TRect& pr = pictureRect;
-    // The decoded pixels; the toolkit gives a picture no rows of its own.
-    const QImage& src = photo->Image();
     const int srcW = photo->Width(), srcH = photo->Height();
     // The photograph's column for each column of the circle, -1 off it.
     std::vector<int> column(static_cast<size_t>(w), -1);
@@ -47,7 +45,7 @@ TBitmap PixelsBeneath(const TRect& circle, TColor background, const TGraphic* ph
             continue;
         const int sy = static_cast<int>((static_cast<int64_t>(by - pr.Top) * srcH) / pr.Height());
         auto* out = reinterpret_cast<uint32_t*>(under.ScanLine(y));
-        auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(sy));
+        auto* in = reinterpret_cast<const uint32_t*>(photo->ScanLine(sy));
         for (int x = 0; x < w; ++x)
             if (column[x] >= 0)
                 out[x] = in[column[x]] | 0xFF000000u;

@@ -95,7 +95,7 @@ void THelpForm::ScaleForScreen()
 
 void THelpForm::PrepareToShow()
 {
-    ensurePolished();
+    Polish();
     if (HelpRich)
         HelpRich->LayOutAhead();
 }

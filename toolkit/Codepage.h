@@ -2,8 +2,6 @@
 // one byte of that code page.
 #pragma once
 
-#include <QChar>
-
 // The Windows-1252 byte of a character, or 0 when it has none.
 unsigned char UnicodeToCp1252(char32_t c);
 char32_t Cp1252ToUnicode(unsigned char b);

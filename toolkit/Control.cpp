@@ -1,7 +1,6 @@
 #include "Control.h"
 
 #include "Canvas.h"
-#include "Form.h"
 #include "WinControl.h"
 
 #include <QMouseEvent>
@@ -22,16 +21,7 @@ TControl::~TControl()
         parent_->ChildRemoved(this);
 }
 
-TForm* TControl::ParentForm() const
-{
-    const TControl* c = this;
-    while (c) {
-        if (auto* f = dynamic_cast<TForm*>(const_cast<TControl*>(c)))
-            return f;
-        c = c->parent_;
-    }
-    return nullptr;
-}
+TForm* TControl::ParentForm() const { return parent_ ? parent_->ParentForm() : nullptr; }
 
 void TControl::SetParent(TWinControl* parent)
 {
@@ -104,8 +94,7 @@ void TControl::SetBoundsRaw(const TRect& r)
     bounds_ = r;
     PlaceWidget();
     if (resized)
-        if (auto* w = dynamic_cast<TWinControl*>(this))
-            w->AlignControls();
+        ClientResized();
 }
 
 void TControl::SyncBounds(const TRect& r)
@@ -115,8 +104,7 @@ void TControl::SyncBounds(const TRect& r)
     bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
     bounds_ = r;
     if (resized)
-        if (auto* w = dynamic_cast<TWinControl*>(this))
-            w->AlignControls();
+        ClientResized();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)
@@ -240,9 +228,7 @@ void TControl::SetColor(TColor c)
     color_ = c;
     parentColor_ = false;
     ColorChanged();
-    if (auto* w = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < w->ControlCount(); ++i)
-            w->Controls(i)->ParentColorChanged();
+    ForEachChild([](TControl* c) { c->ParentColorChanged(); });
 }
 
 void TControl::SetParentColor(bool v)
@@ -267,9 +253,7 @@ void TControl::SetFont(const TFont& f)
     font_ = f;
     setFont(font_.ToQFont());
     FontChanged();
-    if (auto* w = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < w->ControlCount(); ++i)
-            w->Controls(i)->ParentFontChanged();
+    ForEachChild([](TControl* c) { c->ParentFontChanged(); });
 }
 
 void TControl::SetParentFont(bool v)
@@ -288,9 +272,7 @@ void TControl::ParentFontChanged()
     font_ = parent_->font_;
     setFont(font_.ToQFont());
     FontChanged();
-    if (auto* w = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < w->ControlCount(); ++i)
-            w->Controls(i)->ParentFontChanged();
+    ForEachChild([](TControl* c) { c->ParentFontChanged(); });
 }
 
 void TControl::SetHint(const String& h)
@@ -306,6 +288,15 @@ void TControl::Invalidate()
 }
 
 void TControl::BringToFront() { raise(); }
+
+void TControl::SetOpaque(bool v) { setAttribute(Qt::WA_OpaquePaintEvent, v); }
+
+void TControl::Polish() { ensurePolished(); }
+
+void TControl::showEvent(QShowEvent*)
+{
+    Guarded([this] { Shown(); });
+}
 
 intptr_t TControl::Perform(unsigned msg, intptr_t wparam, intptr_t lparam) { return WndProc(msg, wparam, lparam); }
 

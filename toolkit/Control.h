@@ -10,6 +10,7 @@
 #include "Seams.h"
 
 #include <QWidget>
+#include <functional>
 
 class TWinControl;
 class TForm;
@@ -102,6 +103,12 @@ public:
     // Moves the control to the top of its siblings: painted last and last in
     // the parent's child order.
     void BringToFront();
+    // The control fills every pixel it paints: nothing beneath is cleared
+    // before its paint.
+    void SetOpaque(bool v);
+    // Applies the style to the control and everything in it now, work its
+    // first showing would otherwise do.
+    void Polish();
 
     // Sends a message to the control and returns its answer.
     intptr_t Perform(unsigned msg, intptr_t wparam = 0, intptr_t lparam = 0);
@@ -112,8 +119,12 @@ public:
     // The canvas of the paint under way; valid only inside Paint().
     TCanvas* Canvas() const { return canvas_; }
 
-    // The form holding this control, or null.
-    TForm* ParentForm() const;
+    // The form holding this control (a form answers itself), or null.
+    virtual TForm* ParentForm() const;
+
+    // Runs fn on each child control in child order; a control that holds no
+    // children runs it on none.
+    virtual void ForEachChild(const std::function<void(TControl*)>& fn) const { (void)fn; }
 
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
 
@@ -168,6 +179,10 @@ protected:
     virtual void EnabledChanged() {}
     // The parent's size changed (for a form: its outer frame).
     virtual void ParentResized() {}
+    // The control has just been shown (with its window, or on its own).
+    virtual void Shown() {}
+    // This control's own size changed; a container lays out its children.
+    virtual void ClientResized() {}
     // Called when the parent's colour or font changes, for controls that follow it.
     void ParentColorChanged();
     void ParentFontChanged();
@@ -184,6 +199,7 @@ protected:
     void SyncBounds(const TRect& r);
 
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

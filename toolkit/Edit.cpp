@@ -2,7 +2,6 @@
 #include "WidgetStyle.h"
 
 #include "Codepage.h"
-#include "Colors.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -35,6 +35,7 @@ public:
     // Every form of the application, in creation order.
     static const std::vector<TForm*>& Forms();
 
+    TForm* ParentForm() const override { return const_cast<TForm*>(this); }
     QWidget* ClientWidget() override { return client_; }
     TRect ClientRect() const override;
     void SetClientWidth(int w);

@@ -1,7 +1,6 @@
 #include "Label.h"
 
 #include "Colors.h"
-#include "WinControl.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -35,14 +34,6 @@ String ShownCaption(const String& c)
         out += c[i];
     }
     return out;
-}
-
-bool TLabel::TextFits() const
-{
-    QFontMetrics fm(Font().ToQFont());
-    int flags = wordWrap_ ? Qt::TextWordWrap : 0;
-    QRect need = fm.boundingRect(QRect(0, 0, wordWrap_ ? Width() : 100000, 100000), flags, DisplayText());
-    return need.width() <= Width() && need.height() <= Height();
 }
 
 void TLabel::Refresh()

@@ -33,8 +33,6 @@ public:
 
     // The text as shown: '&' marks a shortcut letter, "&&" shows one ampersand.
     String DisplayText() const;
-    // Whether the shown text fits inside the box without being cut.
-    bool TextFits() const;
     void Loaded() override;
 
 protected:

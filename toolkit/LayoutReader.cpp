@@ -14,7 +14,9 @@
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 std::map<String, TComponentFactory>& Registry()
@@ -36,6 +38,87 @@ String Describe(const QJsonValue& v)
     case QJsonValue::Object: return QStringLiteral("an object");
     default: return QStringLiteral("null");
     }
+}
+
+// How a stored value becomes a property of each storable type: the
+// converter answers nothing for a value of the wrong kind, and the reader
+// then says what the property expects.
+struct TConverter {
+    int type;
+    const char* expected;
+    std::optional<QVariant> (*convert)(const QJsonValue& value);
+};
+
+std::optional<QVariant> ToBool(const QJsonValue& value)
+{
+    if (!value.isBool())
+        return std::nullopt;
+    return value.toBool();
+}
+
+// A whole number in the range of a signed or an unsigned 32-bit value (so
+// colours may be written in hex), or the name of a colour.
+std::optional<QVariant> ToInt(const QJsonValue& value)
+{
+    TColor c = 0;
+    if (value.isString() && ColorFromName(value.toString(), c))
+        return c;
+    // The range first: a double out of range has no integer to compare with.
+    const double d = value.toDouble();
+    if (value.isDouble() && d >= -2147483648.0 && d <= 4294967295.0 && d == std::trunc(d))
+        return static_cast<int>(static_cast<qint64>(d));
+    return std::nullopt;
+}
+
+std::optional<QVariant> ToDouble(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+std::optional<QVariant> ToString(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QVariant> ToStringList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& s : value.toArray()) {
+        if (!s.isString())
+            return std::nullopt;
+        list << s.toString();
+    }
+    return list;
+}
+
+std::optional<QVariant> ToMap(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject().toVariantMap();
+}
+
+const TConverter kConverters[] = {
+    {QMetaType::Bool, "true or false", ToBool},
+    {QMetaType::Int, "a whole number", ToInt},
+    {QMetaType::Double, "a number", ToDouble},
+    {QMetaType::QString, "a text", ToString},
+    {QMetaType::QStringList, "an array of texts", ToStringList},
+    {QMetaType::QVariantMap, "an object", ToMap},
+};
+
+const TConverter* ConverterFor(int type)
+{
+    for (const TConverter& c : kConverters)
+        if (c.type == type)
+            return &c;
+    return nullptr;
 }
 
 QMetaEnum EnumOf(const QMetaProperty& prop)
@@ -246,76 +329,48 @@ void TLayoutReader::ApplyProperties(const QJsonObject& node, TComponent* compone
     }
 }
 
+QVariant TLayoutReader::EnumValue(const TComponent* component, const QMetaProperty& prop, const QJsonValue& value) const
+{
+    const String name = QString::fromLatin1(prop.name());
+    QMetaEnum e = EnumOf(prop);
+    if (!e.isValid())
+        Fail(component, name, QStringLiteral("enumeration without names"));
+    int iv = 0;
+    bool ok = false;
+    if (e.isFlag()) {
+        if (!value.isArray())
+            Fail(component, name, QStringLiteral("expects an array of names, not %1").arg(Describe(value)));
+        for (const QJsonValue& k : value.toArray()) {
+            int one = k.isString() ? e.keyToValue(k.toString().toLatin1().constData(), &ok) : -1;
+            if (!k.isString() || !ok)
+                Fail(component, name, QStringLiteral("unknown value %1").arg(Describe(k)));
+            iv |= one;
+        }
+    } else {
+        if (!value.isString())
+            Fail(component, name, QStringLiteral("expects a name, not %1").arg(Describe(value)));
+        iv = e.keyToValue(value.toString().toLatin1().constData(), &ok);
+        if (!ok)
+            Fail(component, name, QStringLiteral("unknown value %1").arg(Describe(value)));
+    }
+    return QVariant(prop.metaType(), &iv);
+}
+
 void TLayoutReader::WriteProperty(TComponent* component, const QMetaProperty& prop, const QJsonValue& value)
 {
     const String name = QString::fromLatin1(prop.name());
     QVariant v;
-    const int type = prop.metaType().id();
-    auto bad = [&](const String& expected) {
-        Fail(component, name, QStringLiteral("expects %1, not %2").arg(expected, Describe(value)));
-    };
     if (prop.isEnumType()) {
-        QMetaEnum e = EnumOf(prop);
-        if (!e.isValid())
-            Fail(component, name, QStringLiteral("enumeration without names"));
-        int iv = -1;
-        bool ok = false;
-        if (e.isFlag()) {
-            if (!value.isArray())
-                bad(QStringLiteral("an array of names"));
-            iv = 0;
-            ok = true;
-            for (const QJsonValue& k : value.toArray()) {
-                int one = k.isString() ? e.keyToValue(k.toString().toLatin1().constData(), &ok) : -1;
-                if (!k.isString() || !ok)
-                    Fail(component, name, QStringLiteral("unknown value %1").arg(Describe(k)));
-                iv |= one;
-            }
-        } else {
-            if (!value.isString())
-                bad(QStringLiteral("a name"));
-            iv = e.keyToValue(value.toString().toLatin1().constData(), &ok);
-            if (!ok)
-                Fail(component, name, QStringLiteral("unknown value %1").arg(Describe(value)));
-        }
-        v = QVariant(prop.metaType(), &iv);
-    } else if (type == QMetaType::Bool) {
-        if (!value.isBool())
-            bad(QStringLiteral("true or false"));
-        v = value.toBool();
-    } else if (type == QMetaType::Int) {
-        TColor c = 0;
-        if (value.isString() && ColorFromName(value.toString(), c))
-            v = c;
-        else if (value.isDouble() && value.toDouble() == static_cast<double>(static_cast<qint64>(value.toDouble())) &&
-                 value.toDouble() >= -2147483648.0 && value.toDouble() <= 4294967295.0)
-            v = static_cast<int>(static_cast<qint64>(value.toDouble()));
-        else
-            bad(QStringLiteral("a whole number"));
-    } else if (type == QMetaType::Double) {
-        if (!value.isDouble())
-            bad(QStringLiteral("a number"));
-        v = value.toDouble();
-    } else if (type == QMetaType::QString) {
-        if (!value.isString())
-            bad(QStringLiteral("a text"));
-        v = value.toString();
-    } else if (type == QMetaType::QStringList) {
-        if (!value.isArray())
-            bad(QStringLiteral("an array of texts"));
-        QStringList list;
-        for (const QJsonValue& s : value.toArray()) {
-            if (!s.isString())
-                bad(QStringLiteral("an array of texts"));
-            list << s.toString();
-        }
-        v = list;
-    } else if (type == QMetaType::QVariantMap) {
-        if (!value.isObject())
-            bad(QStringLiteral("an object"));
-        v = value.toObject().toVariantMap();
+        v = EnumValue(component, prop, value);
     } else {
-        Fail(component, name, QStringLiteral("cannot be stored"));
+        const TConverter* converter = ConverterFor(prop.metaType().id());
+        if (!converter)
+            Fail(component, name, QStringLiteral("cannot be stored"));
+        std::optional<QVariant> converted = converter->convert(value);
+        if (!converted)
+            Fail(component, name,
+                 QStringLiteral("expects %1, not %2").arg(QString::fromLatin1(converter->expected), Describe(value)));
+        v = std::move(*converted);
     }
     try {
         if (!prop.write(component->MetaObject(), v))

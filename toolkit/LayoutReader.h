@@ -50,6 +50,7 @@ private:
     void ReadNode(const QJsonObject& node, TComponent* component);
     void ApplyProperties(const QJsonObject& node, TComponent* component);
     void WriteProperty(TComponent* component, const QMetaProperty& prop, const QJsonValue& value);
+    QVariant EnumValue(const TComponent* component, const QMetaProperty& prop, const QJsonValue& value) const;
     void ReadChildren(const QJsonObject& node, TComponent* parent);
     [[noreturn]] void Fail(const TComponent* component, const String& property, const String& what) const;
 

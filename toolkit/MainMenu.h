@@ -48,7 +48,6 @@ public:
     TNotifyEvent OnClick;
 
     QAction* Action() const { return action_; }
-    QMenu* SubMenu() const { return menu_.get(); }
 
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
     void InsertChild(TComponent* child) override;

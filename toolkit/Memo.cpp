@@ -1,20 +1,10 @@
 #include "Memo.h"
-#include "WidgetStyle.h"
-
-#include "Colors.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner), edit_(new QPlainTextEdit)
-{
-    SetInner(edit_);
-    SetScrollBars(ssNone);
-    SetWordWrap(true);
-    SetColor(clWindow);
-    SetTabStop(true);
-    SetBounds(0, 0, 185, 89);
-}
+TMemo::TMemo(TComponent* owner) : TMemo(owner, new QPlainTextEdit) {}
+
+TMemo::TMemo(TComponent* owner, QPlainTextEdit* edit) : TTextArea(owner, edit), edit_(edit) {}
 
 QStringList TMemo::Lines() const
 {
@@ -42,26 +32,9 @@ void TMemo::SetMemoText(const String& text)
     edit_->setPlainText(t);
 }
 
-void TMemo::SetReadOnly(bool v)
-{
-    readOnly_ = v;
-    edit_->setReadOnly(v);
-}
+void TMemo::ApplyReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
 
-void TMemo::SetScrollBars(Tk::TScrollStyle s)
+void TMemo::ApplyWordWrap(bool wrap)
 {
-    scrollBars_ = s;
-    ApplyScrollBars(edit_, s);
-}
-
-void TMemo::SetWordWrap(bool v)
-{
-    wordWrap_ = v;
-    edit_->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-}
-
-void TMemo::ColorChanged()
-{
-    SetBaseColor(edit_, Color());
-    Invalidate();
+    edit_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }

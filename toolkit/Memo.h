@@ -1,11 +1,11 @@
 // A multi-line text area.
 #pragma once
 
-#include "WinControl.h"
+#include "TextArea.h"
 
 class QPlainTextEdit;
 
-class TMemo : public TWinControl {
+class TMemo : public TTextArea {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -23,21 +23,14 @@ public:
     String MemoText() const;
     void SetMemoText(const String& text);
 
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v);
-    Tk::TScrollStyle ScrollBars() const { return scrollBars_; }
-    void SetScrollBars(Tk::TScrollStyle s);
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool v);
-
     QPlainTextEdit* Editor() const { return edit_; }
 
 protected:
-    void ColorChanged() override;
+    void ApplyReadOnly(bool readOnly) override;
+    void ApplyWordWrap(bool wrap) override;
 
 private:
+    TMemo(TComponent* owner, QPlainTextEdit* edit);
+
     QPlainTextEdit* edit_;
-    bool readOnly_ = false;
-    Tk::TScrollStyle scrollBars_ = ssNone;
-    bool wordWrap_ = true;
 };

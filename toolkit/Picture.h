@@ -29,6 +29,8 @@ public:
 
     // The decoded pixels, 32 bits per pixel; null when empty.
     virtual const QImage& Image() const = 0;
+    // Row y of the decoded pixels, Width() pixels of 32 bits.
+    const uint8_t* ScanLine(int y) const { return Image().constScanLine(y); }
 
 private:
     bool transparent_ = false;

@@ -1,23 +1,23 @@
 #include "RichEdit.h"
-#include "WidgetStyle.h"
 
-#include "Colors.h"
 #include "RtfReader.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QTextEdit>
 
-TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner), edit_(new QTextEdit)
+namespace {
+QTextEdit* NewEditor()
 {
-    edit_->setAcceptRichText(false);  // pasted text arrives plain, as typed text does
-    SetInner(edit_);
-    SetScrollBars(ssNone);
-    SetWordWrap(true);
-    SetColor(clWindow);
-    SetTabStop(true);
-    SetBounds(0, 0, 185, 89);
+    auto* edit = new QTextEdit;
+    edit->setAcceptRichText(false);  // pasted text arrives plain, as typed text does
+    return edit;
 }
+}  // namespace
+
+TRichEdit::TRichEdit(TComponent* owner) : TRichEdit(owner, NewEditor()) {}
+
+TRichEdit::TRichEdit(TComponent* owner, QTextEdit* edit) : TTextArea(owner, edit), edit_(edit) {}
 
 void TRichEdit::LoadRtf(const QByteArray& rtf)
 {
@@ -53,26 +53,6 @@ void TRichEdit::LayOutAhead()
 
 QTextDocument* TRichEdit::Document() const { return edit_->document(); }
 
-void TRichEdit::SetReadOnly(bool v)
-{
-    readOnly_ = v;
-    edit_->setReadOnly(v);
-}
+void TRichEdit::ApplyReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
 
-void TRichEdit::SetScrollBars(Tk::TScrollStyle s)
-{
-    scrollBars_ = s;
-    ApplyScrollBars(edit_, s);
-}
-
-void TRichEdit::SetWordWrap(bool v)
-{
-    wordWrap_ = v;
-    edit_->setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-}
-
-void TRichEdit::ColorChanged()
-{
-    SetBaseColor(edit_, Color());
-    Invalidate();
-}
+void TRichEdit::ApplyWordWrap(bool wrap) { edit_->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap); }

@@ -1,12 +1,12 @@
 // A rich-text box: formatted text, loaded from RTF, in a scrolling area.
 #pragma once
 
-#include "WinControl.h"
+#include "TextArea.h"
 
 class QTextDocument;
 class QTextEdit;
 
-class TRichEdit : public TWinControl {
+class TRichEdit : public TTextArea {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(Tk::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
@@ -26,22 +26,15 @@ public:
     // resized later lays its text out again, as it would anyway.
     void LayOutAhead();
 
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v);
-    Tk::TScrollStyle ScrollBars() const { return scrollBars_; }
-    void SetScrollBars(Tk::TScrollStyle s);
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool v);
-
     QTextEdit* Editor() const { return edit_; }
     QTextDocument* Document() const;
 
 protected:
-    void ColorChanged() override;
+    void ApplyReadOnly(bool readOnly) override;
+    void ApplyWordWrap(bool wrap) override;
 
 private:
+    TRichEdit(TComponent* owner, QTextEdit* edit);
+
     QTextEdit* edit_;
-    bool readOnly_ = false;
-    Tk::TScrollStyle scrollBars_ = ssNone;
-    bool wordWrap_ = true;
 };

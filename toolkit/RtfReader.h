@@ -78,7 +78,6 @@ private:
     bool colorGiven_ = false;
     QString pending_;
     RunKey pendingKey_{};
-    bool blockStarted_ = false;
 };
 
 // The same, as a plain function.

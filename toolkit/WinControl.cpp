@@ -1,7 +1,6 @@
 #include "WinControl.h"
 
 #include "Canvas.h"
-#include "Colors.h"
 #include "Form.h"
 
 #include <algorithm>
@@ -43,6 +42,14 @@ TControl* TWinControl::Controls(int index) const
             ++n;
         }
     return nullptr;
+}
+
+// By index, not over a copy of the child list: a child that a callback
+// creates or removes is seen or skipped as the loop goes.
+void TWinControl::ForEachChild(const std::function<void(TControl*)>& fn) const
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        fn(Controls(i));
 }
 
 bool TWinControl::ContainsControl(const TControl* c) const

@@ -23,6 +23,7 @@ public:
 
     int ControlCount() const;
     TControl* Controls(int index) const;
+    void ForEachChild(const std::function<void(TControl*)>& fn) const override;
     bool ContainsControl(const TControl* c) const;  // this or a descendant
 
     int TabOrder() const;
@@ -49,6 +50,7 @@ public:
     virtual void DoExit();
 
 protected:
+    void ClientResized() override { AlignControls(); }
     void resizeEvent(QResizeEvent* e) override;
     void ChildAdded(TControl* child);
     void ChildRemoved(TControl* child);
