@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox)
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox(this))
 {
     combo_->setInsertPolicy(QComboBox::NoInsert);
     SetInner(combo_);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit)
+TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
 {
     edit_->setFrame(true);
     edit_->setMaxLength(32767);

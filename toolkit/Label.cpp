@@ -6,13 +6,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel)
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel(this))
 {
     label_->setTextFormat(Qt::PlainText);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setContentsMargins(0, 0, 0, 0);
     label_->setMargin(0);
     label_->setIndent(0);
+    refreshPending_ = owner && owner->Loading();
     SetInner(label_);
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
@@ -47,6 +48,10 @@ bool TLabel::TextFits() const
 
 void TLabel::Refresh()
 {
+    if (refreshPending_ || Loading()) {
+        refreshPending_ = true;
+        return;
+    }
     Qt::Alignment a = alignment_ == taCenter ? Qt::AlignHCenter
                       : alignment_ == taRightJustify ? Qt::AlignRight
                                                       : Qt::AlignLeft;
@@ -124,5 +129,10 @@ void TLabel::ColorChanged() { Refresh(); }
 void TLabel::Loaded()
 {
     TGraphicControl::Loaded();
-    AdjustSize();
+    if (!refreshPending_) {
+        AdjustSize();
+        return;
+    }
+    refreshPending_ = false;
+    Refresh();
 }
