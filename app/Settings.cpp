@@ -4,11 +4,11 @@
 #include "PlatformChoice.h"
 #include "Registration.h"
 #include "Seams.h"
-#include "WindowIcon.h"
 #include "template.h"
 
 #include <QIcon>
 #include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,7 @@ QIcon ProgramIcon()
     // every image plug-in, and the libraries behind them, to ask each one.
     QImageReader reader(QStringLiteral(":/assets/icon.png"), "png");
     reader.setAutoDetectImageFormat(false);
-    return WindowIcon(reader.read());
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "Picture.h"
 #include "Registration.h"
 #include "SetupSupporter.h"
-#include "WindowIcon.h"
 #include "template.h"
 
 #include <QFile>
@@ -141,7 +140,7 @@ int main(int argc, char** argv)
     Mark("application object (display connection, platform plugin)");
     QImageReader icon(QStringLiteral(":/assets/icon.png"), "png");
     icon.setAutoDetectImageFormat(false);
-    QApplication::setWindowIcon(WindowIcon(icon.read()));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     Mark("icon, class registration");
