@@ -174,11 +174,7 @@ protected:
     // Moves the widget where Qt can honour it; used by SetBounds and by anchors.
     virtual void PlaceWidget();
     // A Qt widget that does the control's work and fills it (the line edit of
-    // an edit, the button of a button). Make it with the control as its parent:
-    // born elsewhere it starts in the application's font and palette, and
-    // moving it in changes both, which costs a font of its own that no control
-    // shows and, for a drop-down list, builds its list window before it is
-    // ever opened.
+    // an edit, the button of a button).
     void SetInner(QWidget* inner);
     // The checked state or the description may have changed: readers are
     // told about each real change.
