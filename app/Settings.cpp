@@ -13,9 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 bool HaveDisplay()
@@ -35,13 +32,6 @@ QIcon ProgramIcon()
 
 int main(int argc, char** argv)
 {
-#ifdef __GLIBC__
-    // Blocks of 128 KiB and more (pictures and their conversions, the window
-    // icon as each window is given it) go back to the system when freed. Left
-    // alone, the allocator raises that bound to the largest block freed so
-    // far, and the later ones stay in the heap after use: 0.4 MiB of the peak.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     if (!HaveDisplay()) {
         std::fprintf(stderr,
                      "vx4800-settings: no display found; run it under Xvfb, e.g. xvfb-run -a vx4800-settings\n");

@@ -33,9 +33,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <string>
 #include <vector>
 
@@ -134,9 +131,6 @@ double JpegDecodeMs()
 
 int main(int argc, char** argv)
 {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // as the program's entry does
-#endif
     const double mainAt = NowMs();
     const char* t0env = std::getenv("VX_T0_NS");
     t0 = t0env ? std::strtod(t0env, nullptr) / 1e6 : mainAt;
