@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-TButton::TButton(TComponent* owner) : TWinControl(owner), button_(new QPushButton)
+TButton::TButton(TComponent* owner) : TWinControl(owner), button_(new QPushButton(this))
 {
     SetInner(button_);
     button_->setAutoDefault(false);

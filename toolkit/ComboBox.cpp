@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox)
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox(this))
 {
+    // Born inside the control, the list starts in its font: moved in from
+    // outside, the change of font would build its drop-down window at once.
     combo_->setInsertPolicy(QComboBox::NoInsert);
     SetInner(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int) { Guarded([this] { Changed(); }); });

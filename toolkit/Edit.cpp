@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit)
+TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
 {
+    // Born inside the control, the line edit lays out its text in the
+    // control's font only, not first in the application's, a font no control
+    // here shows.
     edit_->setFrame(true);
     edit_->setMaxLength(32767);
     SetInner(edit_);

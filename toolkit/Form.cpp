@@ -310,6 +310,13 @@ void TForm::LearnFrame()
     // its client size when that is how it was sized, else its outer size.
     const int cw = ClientWidth(), ch = ClientHeight();
     const bool keepClient = clientSized_;
+    if (keepClient) {
+        // The outer size takes the real frame before the window is placed
+        // again, so the client area keeps its size throughout: every change
+        // of it lays its controls out anew, a rich text document among them.
+        SetClientWidth(cw);
+        SetClientHeight(ch);
+    }
     PlaceForm();
     if (keepClient && (ClientWidth() != cw || ClientHeight() != ch)) {
         SetClientWidth(cw);

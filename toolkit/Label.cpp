@@ -5,13 +5,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel)
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner), label_(new QLabel(this))
 {
     label_->setTextFormat(Qt::PlainText);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setContentsMargins(0, 0, 0, 0);
     label_->setMargin(0);
     label_->setIndent(0);
+    refreshPending_ = owner && owner->Loading();
     SetInner(label_);
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
@@ -38,6 +39,10 @@ String ShownCaption(const String& c)
 
 void TLabel::Refresh()
 {
+    if (refreshPending_ || Loading()) {
+        refreshPending_ = true;
+        return;
+    }
     Qt::Alignment a = alignment_ == taCenter ? Qt::AlignHCenter
                       : alignment_ == taRightJustify ? Qt::AlignRight
                                                       : Qt::AlignLeft;
@@ -115,5 +120,10 @@ void TLabel::ColorChanged() { Refresh(); }
 void TLabel::Loaded()
 {
     TGraphicControl::Loaded();
-    AdjustSize();
+    if (!refreshPending_) {
+        AdjustSize();
+        return;
+    }
+    refreshPending_ = false;
+    Refresh();
 }

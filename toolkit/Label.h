@@ -50,4 +50,7 @@ private:
     Tk::TTextLayout layout_ = tlTop;
     bool wordWrap_ = false;
     bool transparent_ = true;
+    // Read from a layout, the label takes its look once, when the layout is
+    // done, not again for every stored property (Loaded).
+    bool refreshPending_ = false;
 };
