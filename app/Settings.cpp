@@ -1,6 +1,7 @@
 // The program's entry: no arguments, no settings; builds the main window from
 // its stored layout and runs the message loop until the window closes.
 #include "Application.h"
+#include "Picture.h"
 #include "PlatformChoice.h"
 #include "Registration.h"
 #include "Seams.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     }
     TApplication::RequestPlatform(
         ChoosePlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")));
+    // Both are needed before the main window can show, and neither needs the
+    // display: they run while the application connects to it.
+    TApplication::ReadFontConfigurationAhead();
+    TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
     TApplication app(argc, argv);
     if (IsWaylandPlatform(TApplication::PlatformName()))
         std::fputs(WaylandLimitsNotice(), stderr);

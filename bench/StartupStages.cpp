@@ -136,6 +136,8 @@ int main(int argc, char** argv)
     t0 = t0env ? std::strtod(t0env, nullptr) / 1e6 : mainAt;
     Mark("process start to entry point (exec, library loading, static set-up)");
 
+    TApplication::ReadFontConfigurationAhead();
+    TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
     StageApplication app(argc, argv);
     Mark("application object (display connection, platform plugin)");
     QImageReader icon(QStringLiteral(":/assets/icon.png"), "png");

@@ -10,8 +10,40 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 TApplication* Application = nullptr;
+
+namespace {
+// The thread reading the font configuration ahead. Joined by the application
+// object, or at exit if none was made.
+struct TAheadThread {
+    std::thread thread;
+    void Join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~TAheadThread() { Join(); }
+};
+
+TAheadThread& FontConfigurationAhead()
+{
+    static TAheadThread ahead;
+    return ahead;
+}
+}  // namespace
+
+void TApplication::ReadFontConfigurationAhead()
+{
+    // Font configuration is read once per process, whichever thread asks
+    // first (the library guards its own start); the first text needs it, and
+    // reading it takes as long as the display connection's round trips.
+    TAheadThread& ahead = FontConfigurationAhead();
+    if (!ahead.thread.joinable())
+        ahead.thread = std::thread([] { FcInit(); });
+}
 
 void InstallFontSubstitutes()
 {
@@ -24,6 +56,7 @@ void InstallFontSubstitutes()
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+    FontConfigurationAhead().Join();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });

@@ -17,6 +17,11 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // Starts reading the system's font configuration on a second thread, so
+    // that it overlaps the connection to the display instead of following
+    // it; the application object waits for it once it is connected. Call it
+    // just before making the application object.
+    static void ReadFontConfigurationAhead();
     // Asks Qt for the named windowing platform ("xcb", "wayland"); only
     // effective before the application object exists.
     static void RequestPlatform(const QByteArray& name);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <csetjmp>
+#include <future>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -92,12 +93,51 @@ QImage DecodeJPEG(const QByteArray& data)
 
 void TJPEGImage::LoadFromData(const QByteArray& data) { image_ = DecodeJPEG(data); }
 
-void TJPEGImage::LoadFromFile(const QString& path)
+namespace {
+QImage ReadAndDecode(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw EJPEGError(QStringLiteral("Cannot open the picture %1").arg(path));
-    LoadFromData(f.readAll());
+    return DecodeJPEG(f.readAll());
+}
+
+// The one picture being decoded ahead, until a load takes it.
+struct TDecodingAhead {
+    QString path;
+    std::future<QImage> image;
+};
+
+TDecodingAhead& DecodingAhead()
+{
+    static TDecodingAhead ahead;
+    return ahead;
+}
+}  // namespace
+
+void TJPEGImage::DecodeAhead(const QString& path)
+{
+    TDecodingAhead& ahead = DecodingAhead();
+    if (ahead.image.valid())
+        return;
+    // Read here: the file object belongs to the calling thread, and the
+    // second thread only decodes (Qt takes the first thread that makes one
+    // of its objects for the program's main thread). A picture that cannot
+    // be read is left to the load, which reports it.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    ahead.path = path;
+    ahead.image = std::async(std::launch::async, [data = f.readAll()] { return DecodeJPEG(data); });
+}
+
+void TJPEGImage::LoadFromFile(const QString& path)
+{
+    if (TDecodingAhead& ahead = DecodingAhead(); ahead.image.valid() && ahead.path == path) {
+        image_ = ahead.image.get();  // rethrows the decoder's error
+        return;
+    }
+    image_ = ReadAndDecode(path);
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) const

@@ -49,6 +49,11 @@ public:
     TJPEGImage() = default;
     void LoadFromData(const QByteArray& data);
     void LoadFromFile(const QString& path);  // Qt resource paths work too
+    // Reads the picture at path and starts decoding it on a second thread;
+    // the next LoadFromFile of that path takes the result (or its error)
+    // instead of decoding again. For a picture the program is sure to show,
+    // so its decoding overlaps work that waits on the display.
+    static void DecodeAhead(const QString& path);
 
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }

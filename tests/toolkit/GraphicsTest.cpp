@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -89,6 +90,40 @@ TEST(JpegTest, DecodesThePhotographAt400By400)
     jpeg.LoadFromData(Photo());
     EXPECT_EQ(jpeg.Width(), 400);
     EXPECT_EQ(jpeg.Height(), 400);
+}
+
+// A picture decoded ahead is the one a plain load gives, and only the next
+// load of its path takes it; a picture that fails to decode ahead reports its
+// error at that load, as a plain load would.
+TEST(JpegTest, DecodedAheadIsWhatTheLoadGivesErrorsIncluded)
+{
+    const QString photo = QStringLiteral(":/assets/board.jpg");
+    TJPEGImage plain;
+    plain.LoadFromData(Photo());
+
+    TJPEGImage::DecodeAhead(photo);
+    TJPEGImage ahead, again;
+    ahead.LoadFromFile(photo);
+    again.LoadFromFile(photo);
+    EXPECT_EQ(ahead.Image(), plain.Image());
+    EXPECT_EQ(again.Image(), plain.Image());
+
+    QTemporaryFile broken(QStringLiteral("XXXXXX.jpg"));
+    ASSERT_TRUE(broken.open());
+    broken.write(Photo().left(200));
+    broken.close();
+    TJPEGImage::DecodeAhead(broken.fileName());
+    EXPECT_THROW(TJPEGImage().LoadFromFile(broken.fileName()), EJPEGError);
+    EXPECT_THROW(TJPEGImage().LoadFromFile(broken.fileName()), EJPEGError);
+
+    // A path that cannot be read is left to the load, which names it.
+    TJPEGImage::DecodeAhead(QStringLiteral(":/no/such.jpg"));
+    try {
+        TJPEGImage().LoadFromFile(QStringLiteral(":/no/such.jpg"));
+        ADD_FAILURE() << "a missing picture loaded";
+    } catch (const EJPEGError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral(":/no/such.jpg")));
+    }
 }
 
 namespace {
