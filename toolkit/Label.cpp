@@ -39,10 +39,13 @@ String ShownCaption(const String& c)
 
 void TLabel::Refresh()
 {
-    if (refreshPending_ || Loading()) {
+    // While the layout that made it is still being read, the look waits for
+    // Loaded; a label made in code meanwhile takes it at its next change.
+    if (Loading() || (refreshPending_ && Owner() && Owner()->Loading())) {
         refreshPending_ = true;
         return;
     }
+    refreshPending_ = false;
     Qt::Alignment a = alignment_ == taCenter ? Qt::AlignHCenter
                       : alignment_ == taRightJustify ? Qt::AlignRight
                                                       : Qt::AlignLeft;
