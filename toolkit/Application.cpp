@@ -11,26 +11,16 @@
 #include <QPixmap>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
-#include <thread>
+#include <future>
 
 TApplication* Application = nullptr;
 
 namespace {
-// The thread reading the font configuration ahead. Joined by the application
-// object, or at exit if none was made.
-struct TAheadThread {
-    std::thread thread;
-    void Join()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
-    ~TAheadThread() { Join(); }
-};
-
-TAheadThread& FontConfigurationAhead()
+// The font configuration being read ahead, until the application object
+// waits for it (or the program ends: a future made by std::async waits too).
+std::future<void>& FontConfigurationAhead()
 {
-    static TAheadThread ahead;
+    static std::future<void> ahead;
     return ahead;
 }
 }  // namespace
@@ -40,9 +30,8 @@ void TApplication::ReadFontConfigurationAhead()
     // Font configuration is read once per process, whichever thread asks
     // first (the library guards its own start); the first text needs it, and
     // reading it takes as long as the display connection's round trips.
-    TAheadThread& ahead = FontConfigurationAhead();
-    if (!ahead.thread.joinable())
-        ahead.thread = std::thread([] { FcInit(); });
+    if (std::future<void>& ahead = FontConfigurationAhead(); !ahead.valid())
+        ahead = std::async(std::launch::async, [] { FcInit(); });
 }
 
 void InstallFontSubstitutes()
@@ -56,7 +45,8 @@ void InstallFontSubstitutes()
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
-    FontConfigurationAhead().Join();
+    if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
+        ahead.get();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
