@@ -16,9 +16,6 @@
 #include "template.h"
 
 #include <QFile>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,6 +31,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +45,25 @@ double NowMs()
 struct Stage {
     std::string name;
     double at;
+    long residentKib;
+    long peakKib;
 };
+
+// The process's resident memory now and its peak so far, from its own
+// accounting: where in start-up the peak is reached.
+std::pair<long, long> ResidentKib()
+{
+    long now = 0, peak = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::sscanf(line, "VmRSS: %ld", &now);
+            std::sscanf(line, "VmHWM: %ld", &peak);
+        }
+        std::fclose(f);
+    }
+    return {now, peak};
+}
 
 double t0 = 0;
 std::vector<Stage> stages;
@@ -55,7 +71,9 @@ std::vector<Stage> stages;
 // Under callgrind each stage also gets its own profile, ending at its mark.
 void Mark(const char* name)
 {
-    stages.push_back({name, NowMs() - t0});
+    const double at = NowMs() - t0;
+    const auto [resident, peak] = ResidentKib();
+    stages.push_back({name, at, resident, peak});
     CALLGRIND_DUMP_STATS_AT(name);
 }
 
@@ -140,10 +158,8 @@ int main(int argc, char** argv)
     TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
     StageApplication app(argc, argv);
     Mark("application object (display connection, platform plugin)");
-    QImageReader icon(QStringLiteral(":/assets/icon.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vx4800-settings"));
+    app.SetIconResource(QStringLiteral(":/assets/icon.png"));
+    app.SetDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     Mark("icon, class registration");
 
@@ -180,6 +196,9 @@ int main(int argc, char** argv)
         std::printf("%8.2f %+8.2f  %s\n", s.at, s.at - last, s.name.c_str());
         last = s.at;
     }
+    std::printf("resident memory at the end of each stage, and the peak so far (KiB):\n");
+    for (const Stage& s : stages)
+        std::printf("  %7ld %7ld  %s\n", s.residentKib, s.peakKib, s.name.c_str());
     std::printf("paint events in the main window before the first idle: %d\n", app.mainPaints);
     std::printf("widgets after the layout: %lld; with the help window up: %d, %d of them visible, %d polished\n",
                 static_cast<long long>(widgetsAfterLayout), app.widgets, app.shown, app.polished);
