@@ -98,6 +98,10 @@ void THelpForm::PrepareToShow()
     Polish();
     if (HelpRich)
         HelpRich->LayOutAhead();
+    // The window itself too: making it converts the window icon into the
+    // form the window system takes (about 0.8 MiB for a moment), which the
+    // tick would otherwise do last, on top of everything else.
+    HandleNeeded();
 }
 
 void THelpForm::StartButtonClick(TObject*)

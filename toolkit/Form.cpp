@@ -287,6 +287,12 @@ void TForm::SetVisible(bool v)
     }
 }
 
+void TForm::HandleNeeded()
+{
+    if (!windowHandle() || !windowHandle()->handle())
+        create();
+}
+
 void TForm::LearnFrame()
 {
     if (frameKnown_)

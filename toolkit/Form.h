@@ -56,6 +56,9 @@ public:
     void SetAutoScroll(bool v) { autoScroll_ = v; }
 
     void SetVisible(bool v) override;
+    // Makes the window-system window now, unshown, so that showing the form
+    // later only has to place and map it.
+    void HandleNeeded();
     // Shows the window and brings it to the front.
     void ShowWindow() { SetVisible(true); }
     // Runs OnClose; caHide hides, caFree frees later, caNone keeps it.

@@ -68,7 +68,9 @@ void RealErrorReport(const String& message)
     box.exec();
 }
 
-int RealStartTimer(QObject* target, int intervalMs) { return target->startTimer(intervalMs); }
+// A system timer ticks at its interval. Qt's default coarse timer may fire up to
+// 5% away from it (5 ms of a 100 ms tick) to share wake-ups with other timers.
+int RealStartTimer(QObject* target, int intervalMs) { return target->startTimer(intervalMs, Qt::PreciseTimer); }
 }  // namespace
 
 namespace Seams {

@@ -17,6 +17,7 @@
 #include "TechForm.h"
 #include "TestSupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFontMetrics>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -155,6 +157,7 @@ protected:
         realStartTimer = Seams::StartTimer;
         Seams::StartTimer = [this](QObject* target, int ms) {
             intervals.push_back(ms);
+            timerTarget = target;
             return grantTimers ? realStartTimer(target, ms) : 0;
         };
         form = std::make_unique<TTestMain>();
@@ -200,6 +203,7 @@ protected:
 
     std::function<int(QObject*, int)> realStartTimer;
     std::vector<int> intervals;
+    QObject* timerTarget = nullptr;
     bool grantTimers = true;
     std::unique_ptr<TTestMain> form;
     TTestSupporter* sup = nullptr;
@@ -440,6 +444,10 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     EXPECT_TRUE(sup->HelpPending());
     EXPECT_TRUE(sup->TickTimerRunning());
     EXPECT_EQ(intervals, std::vector<int>{100});
+    // A tenth of a second, not "about": Qt's default timers may fire 5 % late.
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(timerTarget);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0].timerType, Qt::PreciseTimer);
 
     ProcessEvents(150);
     EXPECT_TRUE(help->isVisible());
@@ -455,16 +463,20 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
-TEST_F(SupportTest, HelpIsLaidOutInTheWaitAndShowsAsIfLaidOutThen)
+TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
 {
     Seam().screen = {1024, 768};
     Build();
     THelpForm* help = sup->HelpForm();
     ProcessEvents(20);
     ASSERT_FALSE(help->isVisible());
-    // Laid out already, at the width the text will have on screen.
+    // Laid out already, at the width the text will have on screen, and its
+    // window made but not shown.
     QTextEdit* edit = help->HelpRich->Editor();
     EXPECT_EQ(edit->document()->pageSize().width(), edit->viewport()->width());
+    ASSERT_NE(help->windowHandle(), nullptr);
+    EXPECT_NE(help->windowHandle()->handle(), nullptr);
+    EXPECT_FALSE(help->windowHandle()->isVisible());
     ProcessEvents(150);
     ASSERT_TRUE(help->isVisible());
 
@@ -473,6 +485,7 @@ TEST_F(SupportTest, HelpIsLaidOutInTheWaitAndShowsAsIfLaidOutThen)
     cold.Build(sup->HelpDocument());
     cold.ShowWindow();
     ProcessEvents(20);
+    EXPECT_EQ(cold.geometry(), help->geometry());
     ASSERT_EQ(cold.HelpRich->Editor()->viewport()->size(), edit->viewport()->size());
     const QImage shown = edit->viewport()->grab().toImage();
     EXPECT_EQ(shown, cold.HelpRich->Editor()->viewport()->grab().toImage());
