@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         std::fputs(WaylandLimitsNotice(), stderr);
     // No application display name: Qt would append it to every window title
     // on X11, and a title is the window's caption alone.
-    app.SetIconResource(QStringLiteral(":/assets/icon.png"));
+    app.SetIconResource(QStringLiteral(":/assets/icon.argb"));
     app.SetDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     std::unique_ptr<TMainForm> form;

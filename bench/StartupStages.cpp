@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
     StageApplication app(argc, argv);
     Mark("application object (display connection, platform plugin)");
-    app.SetIconResource(QStringLiteral(":/assets/icon.png"));
+    app.SetIconResource(QStringLiteral(":/assets/icon.argb"));
     app.SetDesktopFileName(QStringLiteral("vx4800-settings"));
     RegisterSetupControls();
     Mark("icon, class registration");

@@ -1,14 +1,15 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "IconPixels.h"
 #include "Seams.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
 #include <future>
@@ -75,13 +76,22 @@ std::optional<QByteArray> TApplication::ReadResource(const String& path)
     return f.readAll();
 }
 
-void TApplication::SetIconResource(const String& pngPath)
+void TApplication::SetIconResource(const String& pixelsPath)
 {
-    // Read as the PNG it is: left to work out the format, the reader loads
-    // every image plug-in, and the libraries behind them, to ask each one.
-    QImageReader reader(pngPath, "png");
-    reader.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
+    // The pixels are ready-made at build time (IconPixels.h) and read in
+    // place: decompressing a PNG here cost more than a millisecond before the
+    // main window could show.
+    const QResource resource(pixelsPath);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+        qWarning("%s: no uncompressed icon resource", qPrintable(pixelsPath));
+        return;
+    }
+    const std::optional<QImage> image = IconPixels::Read(resource.data(), resource.size());
+    if (!image) {
+        qWarning("%s: not an icon pixel file", qPrintable(pixelsPath));
+        return;
+    }
+    setWindowIcon(QIcon(QPixmap::fromImage(*image)));
 }
 
 void TApplication::SetDesktopFileName(const String& name) { setDesktopFileName(name); }

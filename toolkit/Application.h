@@ -31,8 +31,9 @@ public:
     // The bytes of a resource compiled into the program; nothing when the
     // program holds no such resource.
     static std::optional<QByteArray> ReadResource(const String& path);
-    // The icon of every window, read from a PNG resource.
-    void SetIconResource(const String& pngPath);
+    // The icon of every window, from a compiled-in icon pixel file
+    // (IconPixels.h); without a readable one the windows keep the platform's.
+    void SetIconResource(const String& pixelsPath);
     // The desktop entry the program's windows belong to (without ".desktop").
     void SetDesktopFileName(const String& name);
 

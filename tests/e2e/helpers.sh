@@ -13,6 +13,15 @@ wait_gone() {
 }
 # The title a window manager shows.
 # (xwininfo and xprop given no window would wait for a click on one.)
+# The window's _NET_WM_ICON holds one 256x256 picture whose pixels are not all
+# transparent.
+icon_is_256() {
+    [ -n "$1" ] || return 1
+    xprop -len 1000000 -id "$1" -notype 32c _NET_WM_ICON 2>/dev/null | awk -F', *' '
+        NR == 1 { sub(/^[^=]*= */, "", $1); w = $1; h = $2; n = NF - 2; for (i = 3; i <= NF; i++) if ($i != 0) seen = 1; next }
+        { n += NF; for (i = 1; i <= NF; i++) if ($i != 0 && $i != "") seen = 1 }
+        END { exit !(w == 256 && h == 256 && n == 256 * 256 && seen) }'
+}
 net_wm_name() { [ -n "$1" ] || return 1; xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME[^=]*= "\(.*\)"$/\1/p'; }
 
 # client_geometry WIN: X, Y, WIDTH, HEIGHT of the window's own area on the screen.

@@ -65,6 +65,7 @@ scenario_help_and_start() {
     check "the help window appears by itself" wait_window "$HELP"
     local help; help=$(window_of "$HELP")
     check "the titles are the captions alone" eval 'title_is "$MAIN" Setup && title_is "$help" "$HELP"'
+    check "both windows carry the 256-pixel icon" eval 'icon_is_256 "$MAIN" && icon_is_256 "$help"'
     client_geometry "$help"
     click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
     check "Start hides the help window" wait_gone "$HELP"

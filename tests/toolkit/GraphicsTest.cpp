@@ -1,11 +1,14 @@
 // Canvas shapes keep inside their boxes; the JPEG loader decodes the
-// photograph and turns corrupt data into an error instead of ending the process.
+// photograph and turns corrupt data into an error instead of ending the
+// process; the window icon's pixels are read only from a well-formed file.
 #include "Canvas.h"
 #include "Colors.h"
+#include "IconPixels.h"
 #include "Picture.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QResource>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -194,4 +197,72 @@ TEST(JpegTest, CorruptOrTruncatedDataIsAnErrorNamingTheFault)
     }
     EXPECT_THROW(TJPEGImage().LoadFromData(photo.left(photo.size() / 2)), EJPEGError);
     EXPECT_THROW(TJPEGImage().LoadFromData(garbage), EJPEGError);
+}
+
+// The window icon's pixels made at build time, and what is not such a file.
+namespace {
+QByteArray IconFile(quint32 width, quint32 height, qsizetype pixelBytes, const char* magic = "ARGB")
+{
+    QByteArray bytes(magic, 4);
+    for (quint32 word : {width, height, 0u})
+        bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
+    bytes.append(pixelBytes, '\x7f');
+    return bytes;
+}
+std::optional<QImage> ReadIcon(const QByteArray& bytes)
+{
+    return IconPixels::Read(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+}
+}  // namespace
+
+TEST(IconPixelsTest, ReadsTheSidesAndPixelsAndRefusesAnythingElse)
+{
+    const std::optional<QImage> good = ReadIcon(IconFile(3, 2, 3 * 2 * 4));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->size(), QSize(3, 2));
+    EXPECT_EQ(good->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(good->pixel(2, 1), 0x7f7f7f7fu);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } bad[] = {
+        {"empty", QByteArray()},
+        {"header cut short", IconFile(3, 2, 0).left(10)},
+        {"another magic", IconFile(3, 2, 24, "PNG\x89")},
+        {"no width", IconFile(0, 2, 0)},
+        {"no height", IconFile(3, 0, 0)},
+        {"wider than an icon", IconFile(IconPixels::kMaxSide + 1, 1, (IconPixels::kMaxSide + 1) * 4)},
+        {"sides that overflow", IconFile(0xFFFFFFFFu, 0xFFFFFFFFu, 16)},
+        {"a pixel short", IconFile(3, 2, 3 * 2 * 4 - 4)},
+        {"a byte too many", IconFile(3, 2, 3 * 2 * 4 + 1)},
+    };
+    for (const auto& c : bad)
+        EXPECT_FALSE(ReadIcon(c.bytes)) << c.what;
+    EXPECT_FALSE(IconPixels::Read(nullptr, 40));
+}
+
+TEST(IconPixelsTest, PixelsOffTheirAlignmentAreCopied)
+{
+    const QByteArray file = IconFile(2, 2, 16);
+    QByteArray shifted(1, '\0');
+    shifted.append(file);
+    const uchar* at = reinterpret_cast<const uchar*>(shifted.constData()) + 1;
+    const std::optional<QImage> image = IconPixels::Read(at, file.size());
+    ASSERT_TRUE(image);
+    EXPECT_NE(image->constBits(), at + IconPixels::kHeaderBytes);
+    EXPECT_EQ(*image, *ReadIcon(file));
+}
+
+TEST(IconPixelsTest, TheCompiledInIconIsItsPngInPremultipliedPixels)
+{
+    QResource resource(QStringLiteral(":/assets/icon.argb"));
+    ASSERT_TRUE(resource.isValid());
+    const std::optional<QImage> icon = IconPixels::Read(resource.data(), resource.size());
+    ASSERT_TRUE(icon);
+    // Read in place, not copied.
+    EXPECT_EQ(icon->constBits(), resource.data() + IconPixels::kHeaderBytes);
+    const QImage png(QStringLiteral(VX_ASSETS_DIR "/icon.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(*icon, png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
