@@ -1,7 +1,6 @@
 #include "PlatformChoice.h"
 
-QByteArray ChoosePlatform(const QByteArray& userPlatform, const QByteArray& waylandDisplay,
-                          const QByteArray& display)
+QByteArray ChoosePlatform(const QByteArray& userPlatform, const QByteArray& waylandDisplay, const QByteArray& display)
 {
     if (!userPlatform.isEmpty())
         return {};
@@ -13,10 +12,7 @@ QByteArray ChoosePlatform(const QByteArray& userPlatform, const QByteArray& wayl
     return {};
 }
 
-bool IsWaylandPlatform(const QString& platformName)
-{
-    return platformName.startsWith(QLatin1String("wayland"));
-}
+bool IsWaylandPlatform(const QString& platformName) { return platformName.startsWith(QLatin1String("wayland")); }
 
 const char* WaylandLimitsNotice()
 {

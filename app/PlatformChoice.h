@@ -11,8 +11,7 @@
 
 // The platform to ask Qt for, given the environment's QT_QPA_PLATFORM,
 // WAYLAND_DISPLAY and DISPLAY (empty when unset); empty leaves Qt's own choice.
-QByteArray ChoosePlatform(const QByteArray& userPlatform, const QByteArray& waylandDisplay,
-                          const QByteArray& display);
+QByteArray ChoosePlatform(const QByteArray& userPlatform, const QByteArray& waylandDisplay, const QByteArray& display);
 
 // Whether Qt's platform name is a Wayland one.
 bool IsWaylandPlatform(const QString& platformName);

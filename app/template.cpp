@@ -2,15 +2,15 @@
 
 #include "Application.h"
 #include "BoardImage.h"
-#include "HelpForm.h"
-#include "SetupSupporter.h"
-#include "TechForm.h"
 #include "ComboBox.h"
 #include "Edit.h"
+#include "HelpForm.h"
 #include "HexAddress.h"
 #include "Label.h"
 #include "MainMenu.h"
 #include "RangeText.h"
+#include "SetupSupporter.h"
+#include "TechForm.h"
 #include "ThreeJumper.h"
 #include "TwoJumper.h"
 
@@ -72,9 +72,8 @@ void TMainForm::BindFields()
 
     BaseEdit = Field<TEdit>("BaseEdit");
     BaseLabelFeedback = Field<TLabel>("BaseLabelFeedback");
-    BaseJumpers = {Field<TTwoJumper>("BaseJumper5"), Field<TTwoJumper>("BaseJumper6"),
-                   Field<TTwoJumper>("BaseJumper7"), Field<TTwoJumper>("BaseJumper8"),
-                   Field<TTwoJumper>("BaseJumper9")};
+    BaseJumpers = {Field<TTwoJumper>("BaseJumper5"), Field<TTwoJumper>("BaseJumper6"), Field<TTwoJumper>("BaseJumper7"),
+                   Field<TTwoJumper>("BaseJumper8"), Field<TTwoJumper>("BaseJumper9")};
     IRQBox = Field<TComboBox>("IRQBox");
     DACSpanAJumper = Field<TThreeJumper>("DACSpanAJumper");
     DACPolarAJumper = Field<TThreeJumper>("DACPolarAJumper");
@@ -107,15 +106,32 @@ void TMainForm::NameControlsForScreenReaders()
         const char* control;
         const char* name;
     } names[] = {
-        {"BaseJumper5", "A5"},        {"BaseJumper6", "A6"},        {"BaseJumper7", "A7"},
-        {"BaseJumper8", "A8"},        {"BaseJumper9", "A9"},        {"IRQ0", "IRQ 3"},
-        {"IRQ1", "IRQ 4"},            {"IRQ2", "IRQ 5"},            {"IRQ3", "IRQ 6"},
-        {"IRQ4", "IRQ 7"},            {"IRQ5", "IRQ 10"},           {"IRQ6", "IRQ 11"},
-        {"IRQ7", "IRQ 12"},           {"IRQ8", "IRQ 14"},           {"IRQ9", "IRQ 15"},
-        {"DACSpanAJumper", "span"},   {"DACPolarAJumper", "polarity"}, {"DACSpanBJumper", "span"},
-        {"DACPolarBJumper", "polarity"}, {"PowerSelJumper", "JP32"},
-        {"BaseEdit", "base address"}, {"IRQBox", "IRQ level"},     {"DACSpanABox", "span"},
-        {"DACPolarABox", "polarity"}, {"DACSpanBBox", "span"},     {"DACPolarBBox", "polarity"},
+        {"BaseJumper5", "A5"},
+        {"BaseJumper6", "A6"},
+        {"BaseJumper7", "A7"},
+        {"BaseJumper8", "A8"},
+        {"BaseJumper9", "A9"},
+        {"IRQ0", "IRQ 3"},
+        {"IRQ1", "IRQ 4"},
+        {"IRQ2", "IRQ 5"},
+        {"IRQ3", "IRQ 6"},
+        {"IRQ4", "IRQ 7"},
+        {"IRQ5", "IRQ 10"},
+        {"IRQ6", "IRQ 11"},
+        {"IRQ7", "IRQ 12"},
+        {"IRQ8", "IRQ 14"},
+        {"IRQ9", "IRQ 15"},
+        {"DACSpanAJumper", "span"},
+        {"DACPolarAJumper", "polarity"},
+        {"DACSpanBJumper", "span"},
+        {"DACPolarBJumper", "polarity"},
+        {"PowerSelJumper", "JP32"},
+        {"BaseEdit", "base address"},
+        {"IRQBox", "IRQ level"},
+        {"DACSpanABox", "span"},
+        {"DACPolarABox", "polarity"},
+        {"DACSpanBBox", "span"},
+        {"DACPolarBBox", "polarity"},
         {"PowerSelCombo", "+12 V source"},
     };
     for (const auto& n : names)

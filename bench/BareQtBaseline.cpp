@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 namespace {
 double ProcessMs()

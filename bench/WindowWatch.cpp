@@ -45,8 +45,7 @@ std::string WindowName(Display* dpy, Window w)
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     std::string name;
-    if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &data) == Success &&
         data) {
         name.assign(reinterpret_cast<char*>(data), items);
         XFree(data);

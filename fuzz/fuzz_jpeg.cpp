@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "DecodeJPEG returned no image and no error\n");
             std::abort();
         }
-    } catch (const EJPEGError&) {
-    }
+    } catch (const EJPEGError&) {}
     return 0;
 }

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         h.Close[QStringLiteral("Closing")] = [](TObject*, TCloseAction& action) { action = caHide; };
         try {
             TLayoutReader(&form, form.Handlers()).Read(Bytes(data, size));
-        } catch (const ELayoutError&) {
-        }
+        } catch (const ELayoutError&) {}
     }
     // Whatever the form handed to deleteLater goes now, so every input starts
     // from the same state.

@@ -405,8 +405,7 @@ TMenuItem* TBoardHighlight::OwnEntry() const { return CircleEntry(boardMenu_, hi
 
 void TBoardHighlight::AddMenuEntry()
 {
-    AddCircleEntry(boardMenu_, highlightType_, title_, identName_,
-                   [this](TObject* sender) { MenuItemClick(sender); });
+    AddCircleEntry(boardMenu_, highlightType_, title_, identName_, [this](TObject* sender) { MenuItemClick(sender); });
 }
 
 void TBoardHighlight::SetMenuChecked(bool checked)

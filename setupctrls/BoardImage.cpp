@@ -11,13 +11,13 @@ TBoardImage::TBoardImage(TComponent* owner) : TWinControl(owner)
     picture_.OnChange = [this] { RefreshPicture(); };
 }
 
-#define BOARD_SETTER(Setter, member) \
-    void TBoardImage::Setter(bool v) \
-    {                                \
-        if (v == member)             \
-            return;                  \
-        member = v;                  \
-        RefreshPicture();            \
+#define BOARD_SETTER(Setter, member)                                                                                   \
+    void TBoardImage::Setter(bool v)                                                                                   \
+    {                                                                                                                  \
+        if (v == member)                                                                                               \
+            return;                                                                                                    \
+        member = v;                                                                                                    \
+        RefreshPicture();                                                                                              \
     }
 BOARD_SETTER(SetCenter, center_)
 BOARD_SETTER(SetStretch, stretch_)

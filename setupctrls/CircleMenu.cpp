@@ -13,11 +13,11 @@ Group GroupOf(THighlightType t)
 {
     switch (t) {
     case htOptions: return {"&Options", "Options", {QStringLiteral("&Help")}};
-    case htCalibration:
-        return {"&Calibration", "Calibration", {QStringLiteral("&Options"), QStringLiteral("&Help")}};
+    case htCalibration: return {"&Calibration", "Calibration", {QStringLiteral("&Options"), QStringLiteral("&Help")}};
     case htSettings:
     default:
-        return {"&Settings", "Settings",
+        return {"&Settings",
+                "Settings",
                 {QStringLiteral("&Calibration"), QStringLiteral("&Options"), QStringLiteral("&Help")}};
     }
 }

@@ -100,8 +100,9 @@ namespace {
 __attribute__((target("avx2"))) void ShadeLooksAvx2(const TLook* looks, int count, const TRingWeights& weights,
                                                     TColor color)
 {
-    const __m256d tint = _mm256_setr_pd(static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
-                                        static_cast<double>(color & 0xFF), 0.0);
+    const __m256d tint =
+        _mm256_setr_pd(static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
+                       static_cast<double>(color & 0xFF), 0.0);
     const __m256d white = _mm256_set1_pd(255.0), lowest = _mm256_setzero_pd();
     constexpr int kMaxLooks = 4;
     uint32_t* lines[kMaxLooks];
@@ -125,7 +126,8 @@ __attribute__((target("avx2"))) void ShadeLooksAvx2(const TLook* looks, int coun
                         _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(base, b), _mm256_mul_pd(tint, a)), lowest), white);
                     const __m128i ints = _mm256_cvtpd_epi32(sum);
                     const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
-                    lines[i][x] = (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
+                    lines[i][x] =
+                        (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
                 }
             }
         }
@@ -249,4 +251,3 @@ void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TCol
     for (int i = 0; i < count; ++i)
         ShadeWithWeightsPlain(*looks[i].Image, weights, color, looks[i].Strength, looks[i].Glow);
 }
-

@@ -9,10 +9,7 @@
 
 using namespace PopupLayout;
 
-TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
-{
-    WatchPointerLeaves();
-}
+TPopupForm::TPopupForm(TComponent* owner) : TForm(owner) { WatchPointerLeaves(); }
 
 void TPopupForm::PlaceOnScreen(TPoint wanted)
 {
@@ -68,10 +65,7 @@ void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
     memo_->SetLines(lines);
 }
 
-bool TPopupForm::ContainsScreenPoint(TPoint p) const
-{
-    return Bounds(Left(), Top(), Width(), Height()).Contains(p);
-}
+bool TPopupForm::ContainsScreenPoint(TPoint p) const { return Bounds(Left(), Top(), Width(), Height()).Contains(p); }
 
 void TPopupForm::PointerLeft()
 {

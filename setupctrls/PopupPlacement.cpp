@@ -17,7 +17,8 @@ TPoint WantedTopLeft(const TPopupRequest& r)
     // The panel's stored place, moved by as much as the board moved when it
     // centred itself.
     if (r.hasPanel && r.onBoard)
-        return {r.parent.Left - (r.boardOrigin.X - r.panelStored.X), r.parent.Top - (r.boardOrigin.Y - r.panelStored.Y)};
+        return {r.parent.Left - (r.boardOrigin.X - r.panelStored.X),
+                r.parent.Top - (r.boardOrigin.Y - r.panelStored.Y)};
     if (r.hasPanel)
         return {r.parent.Left, r.parent.Top};
     return {r.parent.Left, r.parent.Bottom + kGapBelowParent};

@@ -38,10 +38,9 @@ void TRadioPanel::SelectJumper(TTwoJumper* jumper)
 
 bool TRadioPanel::BindEvent(const String& event, const THandlerTable& handlers, const String& handler)
 {
-    return BindNotifyEvent(event,
-                           {{"OnRadioChange", &OnRadioChange}, {"OnActivate", &OnActivate},
-                            {"OnDeactivate", &OnDeactivate}},
-                           handlers, handler) ||
+    return BindNotifyEvent(
+               event, {{"OnRadioChange", &OnRadioChange}, {"OnActivate", &OnActivate}, {"OnDeactivate", &OnDeactivate}},
+               handlers, handler) ||
            TCustomPanel::BindEvent(event, handlers, handler);
 }
 

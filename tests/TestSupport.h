@@ -4,16 +4,16 @@
 
 #include "Seams.h"
 
-#include <gtest/gtest.h>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 void RegisterAllClasses();
 
 // What the seams recorded during a test.
 struct SeamLog {
-    QStringList errors;        // standard error reports
-    QStringList boxes;         // "caption|text|flags" of message boxes
-    int nextAnswer = IDOK;     // what the next message box answers
+    QStringList errors;  // standard error reports
+    QStringList boxes;  // "caption|text|flags" of message boxes
+    int nextAnswer = IDOK;  // what the next message box answers
     TPoint cursor{-10000, -10000};
     TSize screen{1024, 768};
 };

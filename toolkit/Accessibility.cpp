@@ -169,8 +169,9 @@ public:
     {
         if (auto* list = List()) {
             SyncItems(list);
-            return index >= 0 && index < static_cast<int>(items_.size()) ? QAccessible::accessibleInterface(items_[index])
-                                                                          : nullptr;
+            return index >= 0 && index < static_cast<int>(items_.size())
+                       ? QAccessible::accessibleInterface(items_[index])
+                       : nullptr;
         }
         const QList<QWidget*> kids = Children();
         return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids[index]) : nullptr;

@@ -91,8 +91,7 @@ void TCanvas::FillShape(int left, int top, int right, int bottom, Inside inside)
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    FillShape(left, top, right, bottom,
-              [=](int x, int y) { return x >= left && x < right && y >= top && y < bottom; });
+    FillShape(left, top, right, bottom, [=](int x, int y) { return x >= left && x < right && y >= top && y < bottom; });
 }
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)

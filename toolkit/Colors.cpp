@@ -9,11 +9,20 @@ struct NamedColor {
     TColor value;
 };
 const NamedColor kNamed[] = {
-    {"clBlack", clBlack},     {"clMaroon", clMaroon},       {"clGray", clGray},
-    {"clSilver", clSilver},   {"clRed", clRed},             {"clYellow", clYellow},
-    {"clBlue", clBlue},       {"clWhite", clWhite},         {"clNone", clNone},
-    {"clWindow", clWindow},   {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace},
-    {"clBtnText", clBtnText}, {"clHighlight", clHighlight},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clWhite", clWhite},
+    {"clNone", clNone},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnText", clBtnText},
+    {"clHighlight", clHighlight},
 };
 
 QColor SystemColor(uint32_t index)
@@ -44,10 +53,7 @@ QColor ToQColor(TColor color)
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-TColor FromQColor(const QColor& c)
-{
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
+TColor FromQColor(const QColor& c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 bool ColorFromName(const QString& name, TColor& color)
 {

@@ -30,7 +30,8 @@ void TComboBox::MakeEditField()
     editPending_ = false;
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
-    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { Guarded([this] { Changed(); }); });
+    connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString&) { Guarded([this] { Changed(); }); });
 }
 
 void TComboBox::ApplyPendingStyle()

@@ -175,8 +175,7 @@ void TControl::UpdateAnchorRules()
 namespace {
 // One axis of the anchoring rule: keep the distance to each anchored edge; a
 // control anchored to neither edge keeps its centre at the same fraction.
-void AnchorAxis(bool nearEdge, bool farEdge, int basePos, int baseSize, int baseParent, int parent, int& pos,
-                int& size)
+void AnchorAxis(bool nearEdge, bool farEdge, int basePos, int baseSize, int baseParent, int parent, int& pos, int& size)
 {
     pos = basePos;
     size = baseSize;

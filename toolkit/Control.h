@@ -132,7 +132,11 @@ public:
     virtual void Click();
 
     // Return/Enter and Esc reach the form's default and cancel buttons.
-    virtual bool WantsDialogKey(int qtKey) const { (void)qtKey; return false; }
+    virtual bool WantsDialogKey(int qtKey) const
+    {
+        (void)qtKey;
+        return false;
+    }
     virtual void DialogKey(int qtKey) { (void)qtKey; }
 
     // What a screen reader is told. A control wrapping a Qt widget answers

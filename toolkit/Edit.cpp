@@ -78,7 +78,8 @@ void TEdit::InnerTextChanged(const QString& text)
     if (undoSteps_ > kUndoBound && !boundQueued_) {
         // Not from inside the line edit's own change: it is still at work.
         boundQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { Guarded([this] { BoundUndoRecord(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([this] { BoundUndoRecord(); }); }, Qt::QueuedConnection);
     }
     if (text != Caption())
         SetCaption(text);

@@ -81,10 +81,7 @@ QMargins TForm::FrameMargins() const
 
 TSize TForm::FrameExtra() const { return Extent(FrameMargins()); }
 
-TRect TForm::ClientRect() const
-{
-    return {0, 0, client_->width(), client_->height()};
-}
+TRect TForm::ClientRect() const { return {0, 0, client_->width(), client_->height()}; }
 
 void TForm::PlaceWidget() { PlaceForm(); }
 

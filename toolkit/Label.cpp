@@ -46,9 +46,9 @@ void TLabel::Refresh()
         return;
     }
     refreshPending_ = false;
-    Qt::Alignment a = alignment_ == taCenter ? Qt::AlignHCenter
+    Qt::Alignment a = alignment_ == taCenter         ? Qt::AlignHCenter
                       : alignment_ == taRightJustify ? Qt::AlignRight
-                                                      : Qt::AlignLeft;
+                                                     : Qt::AlignLeft;
     a |= layout_ == tlCenter ? Qt::AlignVCenter : layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
     label_->setAlignment(a);
     label_->setWordWrap(wordWrap_);
@@ -67,8 +67,8 @@ void TLabel::AdjustSize()
     if (!autoSize_ || Loading())
         return;
     QFontMetrics fm(Font().ToQFont());
-    QRect need = fm.boundingRect(QRect(0, 0, wordWrap_ ? Width() : 100000, 100000),
-                                 wordWrap_ ? Qt::TextWordWrap : 0, DisplayText().isEmpty() ? QStringLiteral(" ") : DisplayText());
+    QRect need = fm.boundingRect(QRect(0, 0, wordWrap_ ? Width() : 100000, 100000), wordWrap_ ? Qt::TextWordWrap : 0,
+                                 DisplayText().isEmpty() ? QStringLiteral(" ") : DisplayText());
     int h = std::max(need.height(), fm.height());
     if (Align() == alTop || Align() == alBottom || wordWrap_)
         SetHeight(h);

@@ -194,8 +194,8 @@ void TLayoutReader::Read(const QByteArray& json)
     String rootClass = meta ? QString::fromLatin1(meta->metaObject()->className()) : String();
     if (cls != rootClass)
         Fail(root_, QStringLiteral("class"),
-             QStringLiteral("the layout is for %1, not %2").arg(cls.isEmpty() ? QStringLiteral("nothing") : cls,
-                                                                 rootClass));
+             QStringLiteral("the layout is for %1, not %2")
+                 .arg(cls.isEmpty() ? QStringLiteral("nothing") : cls, rootClass));
     created_.clear();
     fixups_.clear();
     root_->SetLoading(true);
@@ -306,7 +306,8 @@ void TLayoutReader::ApplyProperties(const QJsonObject& node, TComponent* compone
         }
         int index = obj ? obj->metaObject()->indexOfProperty(key.toLatin1().constData()) : -1;
         // Only published properties of our own classes, not Qt's ("enabled").
-        if (index < 0 || !QByteArray(obj->metaObject()->property(index).enclosingMetaObject()->className()).startsWith('T'))
+        if (index < 0 ||
+            !QByteArray(obj->metaObject()->property(index).enclosingMetaObject()->className()).startsWith('T'))
             Fail(component, key, QStringLiteral("unknown property"));
         ordered.emplace_back(index, key);
     }
@@ -385,10 +386,14 @@ void TLayoutReader::WriteProperty(TComponent* component, const QMetaProperty& pr
 QJsonValue TLayoutReader::PropertyAsJson(TComponent* c, const String& property)
 {
     if (auto* control = dynamic_cast<TControl*>(c)) {
-        if (property == QLatin1String("Left")) return control->Left();
-        if (property == QLatin1String("Top")) return control->Top();
-        if (property == QLatin1String("Width")) return control->Width();
-        if (property == QLatin1String("Height")) return control->Height();
+        if (property == QLatin1String("Left"))
+            return control->Left();
+        if (property == QLatin1String("Top"))
+            return control->Top();
+        if (property == QLatin1String("Width"))
+            return control->Width();
+        if (property == QLatin1String("Height"))
+            return control->Height();
     }
     QObject* obj = c->MetaObject();
     if (!obj)

@@ -143,10 +143,7 @@ void TMenuItem::InsertChild(TComponent* child)
     Add(item);
 }
 
-TMainMenu::TMainMenu(TComponent* owner) : TNonVisualComponent(owner)
-{
-    root_ = new TMenuItem(nullptr);
-}
+TMainMenu::TMainMenu(TComponent* owner) : TNonVisualComponent(owner) { root_ = new TMenuItem(nullptr); }
 
 TMainMenu::~TMainMenu()
 {

@@ -4,8 +4,8 @@
 
 #include <QFile>
 #include <csetjmp>
-#include <future>
 #include <cstdio>
+#include <future>
 #include <jpeglib.h>
 
 namespace {

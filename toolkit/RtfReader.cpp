@@ -88,14 +88,32 @@ const std::unordered_map<std::string_view, WordInfo>& Words()
             {"enspace", {Word::Char, 0x2002}},
         };
         // Destinations whose content is never text to show.
-        for (std::string_view d :
-             {"stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
-              "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst", "themedata",
-              "colorschememapping", "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl",
-              "latentstyles", "datastore", "filetbl", "revtbl", "author", "operator", "title", "subject",
-              "keywords", "comment", "doccomm", "company", "falt", "panose", "nonshppict", "bkmkstart",
-              "bkmkend", "txe", "xe", "tc", "private", "userprops", "pgdsctbl", "template", "docvar",
-              "blipuid", "fchars", "lchars"})
+        for (std::string_view d : {"stylesheet", "info",
+                                   "pict",       "object",
+                                   "objdata",    "header",
+                                   "headerl",    "headerr",
+                                   "headerf",    "footer",
+                                   "footerl",    "footerr",
+                                   "footerf",    "footnote",
+                                   "annotation", "fldinst",
+                                   "themedata",  "colorschememapping",
+                                   "listtable",  "listoverridetable",
+                                   "rsidtbl",    "generator",
+                                   "xmlnstbl",   "latentstyles",
+                                   "datastore",  "filetbl",
+                                   "revtbl",     "author",
+                                   "operator",   "title",
+                                   "subject",    "keywords",
+                                   "comment",    "doccomm",
+                                   "company",    "falt",
+                                   "panose",     "nonshppict",
+                                   "bkmkstart",  "bkmkend",
+                                   "txe",        "xe",
+                                   "tc",         "private",
+                                   "userprops",  "pgdsctbl",
+                                   "template",   "docvar",
+                                   "blipuid",    "fchars",
+                                   "lchars"})
             w.emplace(d, WordInfo{Word::SkipDest});
         return w;
     }();

@@ -35,10 +35,10 @@ private:
         bool bold = false;
         bool italic = false;
         bool underline = false;
-        int font = -1;         // -1: the document's default font
-        int halfPoints = 24;   // 12 pt
-        int color = 0;         // index into the colour table
-        int unicodeSkip = 1;   // characters after \uN that stand in for it
+        int font = -1;  // -1: the document's default font
+        int halfPoints = 24;  // 12 pt
+        int color = 0;  // index into the colour table
+        int unicodeSkip = 1;  // characters after \uN that stand in for it
         Qt::Alignment align = Qt::AlignLeft;
     };
 
@@ -67,7 +67,7 @@ private:
     QTextDocument& doc_;
     QTextCursor cursor_;
     std::vector<State> stack_;
-    int overflow_ = 0;          // groups opened beyond MaxDepth, not yet closed
+    int overflow_ = 0;  // groups opened beyond MaxDepth, not yet closed
     int skipAfterUnicode_ = 0;  // fallback characters still to drop
     int defaultFont_ = 0;
     std::map<int, QString> fonts_;

@@ -97,10 +97,7 @@ int MessageBox(const String& text, const String& caption, unsigned flags)
     return Seams::MessageBox(text, caption, flags);
 }
 
-void ReportException(const std::exception& e)
-{
-    Seams::ErrorReport(QString::fromStdString(e.what()));
-}
+void ReportException(const std::exception& e) { Seams::ErrorReport(QString::fromStdString(e.what())); }
 
 void Guarded(const std::function<void()>& fn)
 {

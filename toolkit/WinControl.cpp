@@ -148,8 +148,8 @@ void TWinControl::InsertChild(TComponent* child)
 {
     auto* c = dynamic_cast<TControl*>(child);
     if (!c)
-        throw Exception(QStringLiteral("a %1 cannot hold %2").arg(QString::fromLatin1(metaObject()->className()),
-                                                                  child->Name()));
+        throw Exception(
+            QStringLiteral("a %1 cannot hold %2").arg(QString::fromLatin1(metaObject()->className()), child->Name()));
     c->SetParent(this);
 }
 
@@ -207,10 +207,7 @@ void TWinControl::resizeEvent(QResizeEvent*)
         Guarded([this] { AlignControls(); });
 }
 
-TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner)
-{
-    SetBounds(0, 0, 185, 41);
-}
+TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
 void TCustomPanel::NameChanged(const String& oldName)
 {
@@ -218,13 +215,13 @@ void TCustomPanel::NameChanged(const String& oldName)
         SetCaption(Name());
 }
 
-#define PANEL_SETTER(Setter, member)          \
-    void TCustomPanel::Setter(decltype(member) v) \
-    {                                         \
-        if (v == member)                      \
-            return;                           \
-        member = v;                           \
-        Invalidate();                         \
+#define PANEL_SETTER(Setter, member)                                                                                   \
+    void TCustomPanel::Setter(decltype(member) v)                                                                      \
+    {                                                                                                                  \
+        if (v == member)                                                                                               \
+            return;                                                                                                    \
+        member = v;                                                                                                    \
+        Invalidate();                                                                                                  \
     }
 PANEL_SETTER(SetBevelInner, bevelInner_)
 PANEL_SETTER(SetBevelOuter, bevelOuter_)

@@ -19,6 +19,7 @@
 // reproducible byte for byte.
 
 #include <QColor>
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,9 +28,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
-#include <QDir>
-#include <QSvgGenerator>
 #include <QStringList>
+#include <QSvgGenerator>
 #include <QTransform>
 
 #include <algorithm>
@@ -61,12 +61,8 @@ constexpr const char* kIconName = "vx4800-settings";
 // ---------------------------------------------------------------------------
 // Areas the settings window highlights (output pixels: left, top, width, height)
 
-const std::array<QRectF, 6> kDacRangeBlocks{{{176, 84, 65, 25},
-                                             {256, 84, 65, 25},
-                                             {256, 60, 65, 25},
-                                             {256, 16, 65, 25},
-                                             {176, 60, 65, 25},
-                                             {176, 16, 65, 25}}};
+const std::array<QRectF, 6> kDacRangeBlocks{
+    {{176, 84, 65, 25}, {256, 84, 65, 25}, {256, 60, 65, 25}, {256, 16, 65, 25}, {176, 60, 65, 25}, {176, 16, 65, 25}}};
 const std::array<QRectF, 2> kChannelRangeBlocks{{{88, 16, 65, 25}, {88, 64, 65, 25}}};
 const QRectF kAnalogOut(8, 88, 49, 193);
 const QRectF kBaseAddress(144, 288, 57, 33);
@@ -145,10 +141,7 @@ public:
 
     enum class Kind { Part, Label };
 
-    void claim(const QRectF& r, const QString& what, Kind kind = Kind::Part)
-    {
-        claims_.push_back({r, what, kind});
-    }
+    void claim(const QRectF& r, const QString& what, Kind kind = Kind::Part) { claims_.push_back({r, what, kind}); }
 
     std::vector<QRectF> parts() const
     {
@@ -162,9 +155,8 @@ public:
     bool isFree(const QRectF& r) const
     {
         auto hits = [&r](const QRectF& o) { return overlaps(r, o); };
-        return std::none_of(keepouts_.begin(), keepouts_.end(), hits)
-               && std::none_of(claims_.begin(), claims_.end(),
-                               [&hits](const Claim& c) { return hits(c.rect); });
+        return std::none_of(keepouts_.begin(), keepouts_.end(), hits) &&
+               std::none_of(claims_.begin(), claims_.end(), [&hits](const Claim& c) { return hits(c.rect); });
     }
 
     // Prints every conflict; returns how many parts intrude on highlighted areas.
@@ -247,7 +239,7 @@ struct Scene {
             p->end();
     }
 
-    QImage boardImage;   // solder mask over the ground fill
+    QImage boardImage;  // solder mask over the ground fill
     QImage copperImage;  // tracks, vias and plated holes, with their clearances
     QImage silkImage;
     QImage flatImage;  // chips, passives: barely any shadow
@@ -285,8 +277,8 @@ struct PinGrid {
 // ---------------------------------------------------------------------------
 // Text. Glyphs are filled as outlines so that fractional sizes scale exactly.
 
-QRectF drawText(QPainter& p, const QString& text, QPointF centre, double size, const QColor& c,
-                bool bold = true, double angle = 0)
+QRectF drawText(QPainter& p, const QString& text, QPointF centre, double size, const QColor& c, bool bold = true,
+                double angle = 0)
 {
     constexpr int kDesignSize = 64;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -399,7 +391,8 @@ void drawBreakGrooves(QPainter& p, const PinGrid& g)
     const int cells = alongRows ? g.rows : g.cols;
     for (int i = 1; i < cells; ++i) {
         const double t = double(i) / cells;
-        const QPointF a = alongRows ? QPointF(b.left(), b.top() + t * b.height()) : QPointF(b.left() + t * b.width(), b.top());
+        const QPointF a =
+            alongRows ? QPointF(b.left(), b.top() + t * b.height()) : QPointF(b.left() + t * b.width(), b.top());
         const QPointF z = alongRows ? QPointF(b.right(), a.y()) : QPointF(a.x(), b.bottom());
         const QPointF lit = alongRows ? QPointF(0, 0.35) : QPointF(0.35, 0);
         p.setPen(QPen(QColor(6, 6, 6), 0.35));
@@ -520,9 +513,9 @@ void drawPowerHousing(QPainter& p, const QRectF& body, const PinGrid& g)
             const QRectF cell = centredRect(g.at(c, r), size, size);
             // Alternate square and chamfered cavities so a plug fits one way only.
             const double ch = ((r + c) % 2 == 0) ? size * 0.3 : 0.0;
-            QPolygonF poly{{cell.left() + ch, cell.top()}, {cell.right() - ch, cell.top()},
+            QPolygonF poly{{cell.left() + ch, cell.top()},  {cell.right() - ch, cell.top()},
                            {cell.right(), cell.top() + ch}, {cell.right(), cell.bottom()},
-                           {cell.left(), cell.bottom()}, {cell.left(), cell.top() + ch}};
+                           {cell.left(), cell.bottom()},    {cell.left(), cell.top() + ch}};
             p.setPen(QPen(QColor(160, 152, 132), 0.5));
             p.setBrush(QColor(44, 40, 34));
             p.drawPolygon(poly);
@@ -557,10 +550,7 @@ struct Package {
 
     QTransform toBoard() const { return QTransform().translate(centre.x(), centre.y()).rotate(angle); }
     QRectF body() const { return centredRect({0, 0}, length, width); }
-    QRectF footprint() const
-    {
-        return toBoard().mapRect(centredRect({0, 0}, length, width + 2 * leadLength));
-    }
+    QRectF footprint() const { return toBoard().mapRect(centredRect({0, 0}, length, width + 2 * leadLength)); }
     // Centre of the outer end of each lead, in board coordinates.
     std::vector<QPointF> leadEnds() const
     {
@@ -584,7 +574,8 @@ void drawGullWingLeads(QPainter& p, const Package& pk)
             const double inner = side * pk.width / 2;
             const double outer = side * (pk.width / 2 + pk.leadLength);
             // Solder pad first, a touch wider and longer than the lead.
-            const QRectF pad = QRectF(QPointF(x - w * 0.75, inner), QPointF(x + w * 0.75, outer + side * 1.2)).normalized();
+            const QRectF pad =
+                QRectF(QPointF(x - w * 0.75, inner), QPointF(x + w * 0.75, outer + side * 1.2)).normalized();
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(176, 178, 172));
             p.drawRect(pad);
@@ -641,8 +632,8 @@ void drawChipCarrier(QPainter& p, QPointF centre, double side, int pinsPerSide, 
     const QRectF b = centredRect({0, 0}, side, side);
     const double cut = side * 0.07;
     QPainterPath body;
-    body.addPolygon(QPolygonF{{b.left() + cut, b.top()}, b.topRight(), b.bottomRight(), b.bottomLeft(),
-                              {b.left(), b.top() + cut}});
+    body.addPolygon(
+        QPolygonF{{b.left() + cut, b.top()}, b.topRight(), b.bottomRight(), b.bottomLeft(), {b.left(), b.top() + cut}});
     body.closeSubpath();
     p.setClipPath(body);
     drawPlasticBlock(p, b, 0.0, colour::plastic);
@@ -722,7 +713,7 @@ void drawCapacitorSeat(QPainter& p, QPointF c, double r)
     fillMetal(p, QRectF(c.x() - half - 2.2, c.y() - 1.6, 2.6, 3.2), false);
     fillMetal(p, QRectF(c.x() + half - 0.4, c.y() - 1.6, 2.6, 3.2), false);
     QPolygonF seat{{c.x() - half + ch, c.y() - half}, {c.x() + half, c.y() - half},
-                   {c.x() + half, c.y() + half}, {c.x() - half + ch, c.y() + half},
+                   {c.x() + half, c.y() + half},      {c.x() - half + ch, c.y() + half},
                    {c.x() - half, c.y() + half - ch}, {c.x() - half, c.y() - half + ch}};
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(36, 36, 38));
@@ -956,7 +947,8 @@ void drawFanout(QPainter& p, Rng& rng, const Package& pk)
         if (!rng.chance(0.45))
             continue;
         QPointF dir = end - centre;
-        dir = std::abs(dir.x()) > std::abs(dir.y()) ? QPointF(dir.x() > 0 ? 1 : -1, 0) : QPointF(0, dir.y() > 0 ? 1 : -1);
+        dir =
+            std::abs(dir.x()) > std::abs(dir.y()) ? QPointF(dir.x() > 0 ? 1 : -1, 0) : QPointF(0, dir.y() > 0 ? 1 : -1);
         const QPointF via = end + dir * rng.uniform(2.5, 6.0);
         QPainterPath stub(end);
         stub.lineTo(via);
@@ -995,7 +987,7 @@ QImage mottleTexture(Rng& rng, int cells, int spread)
 
 QPolygonF chamferedRect(const QRectF& r, double c)
 {
-    return QPolygonF{{r.left() + c, r.top()},    {r.right() - c, r.top()},    {r.right(), r.top() + c},
+    return QPolygonF{{r.left() + c, r.top()},     {r.right() - c, r.top()},    {r.right(), r.top() + c},
                      {r.right(), r.bottom() - c}, {r.right() - c, r.bottom()}, {r.left() + c, r.bottom()},
                      {r.left(), r.bottom() - c},  {r.left(), r.top() + c}};
 }
@@ -1195,7 +1187,8 @@ void drawOutputAmplifiers(Scene& s)
 {
     for (int i = 0; i < 4; ++i) {
         const QPointF c(76, 130 + 40 * i);
-        placeSmallOutline(s, soic8(c, 90), {QStringLiteral("OX082"), QStringLiteral("A21")}, QStringLiteral("U%1").arg(10 + i));
+        placeSmallOutline(s, soic8(c, 90), {QStringLiteral("OX082"), QStringLiteral("A21")},
+                          QStringLiteral("U%1").arg(10 + i));
         for (int k : {-1, 1}) {
             drawChipPart(s.flat, QPointF(95, c.y() + k * 6), true, Chip::Resistor);
             drawChipPart(s.flat, QPointF(103, c.y() + k * 6), true, k < 0 ? Chip::Capacitor : Chip::Resistor);
@@ -1243,7 +1236,8 @@ void drawBusLogic(Scene& s)
     silkLabel(s, QStringLiteral("U6"), QPointF(114, 280), 5);
     silkLabel(s, QStringLiteral("U7"), QPointF(176, 280), 5);
 
-    drawChipCarrier(s.flat, {262, 254}, 45, 7, {QStringLiteral("ORLIX"), QStringLiteral("VX48-L2"), QStringLiteral("C 2418")});
+    drawChipCarrier(s.flat, {262, 254}, 45, 7,
+                    {QStringLiteral("ORLIX"), QStringLiteral("VX48-L2"), QStringLiteral("C 2418")});
     s.layout.claim(centredRect({262, 254}, 50, 50), "U8");
     silkLabel(s, QStringLiteral("U8"), QPointF(262, 283.5), 5);
 

@@ -169,10 +169,22 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
         EXPECT_FALSE(child->role() == QAccessible::Client || child->role() == QAccessible::Pane) << i;
         seen << child->text(QAccessible::Name);
     }
-    const QStringList expected{QStringLiteral("base address"), QString(), QStringLiteral("A5"), QStringLiteral("A6"),
-                               QStringLiteral("A7"), QStringLiteral("A8"), QStringLiteral("A9"), QStringLiteral("A5"),
-                               QStringLiteral("A6"), QStringLiteral("A7"), QStringLiteral("A8"), QStringLiteral("A9"),
-                               QString(), QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Done"),
+    const QStringList expected{QStringLiteral("base address"),
+                               QString(),
+                               QStringLiteral("A5"),
+                               QStringLiteral("A6"),
+                               QStringLiteral("A7"),
+                               QStringLiteral("A8"),
+                               QStringLiteral("A9"),
+                               QStringLiteral("A5"),
+                               QStringLiteral("A6"),
+                               QStringLiteral("A7"),
+                               QStringLiteral("A8"),
+                               QStringLiteral("A9"),
+                               QString(),
+                               QStringLiteral("Previous"),
+                               QStringLiteral("Next"),
+                               QStringLiteral("Done"),
                                QString()};
     EXPECT_EQ(seen, expected);
 
@@ -188,7 +200,8 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
 
     QAccessibleInterface* memo = Face(popup->StatusMemo());
     EXPECT_TRUE(memo->state().readOnly);
-    EXPECT_TRUE(memo->textInterface()->text(0, memo->textInterface()->characterCount())
+    EXPECT_TRUE(memo->textInterface()
+                    ->text(0, memo->textInterface()->characterCount())
                     .startsWith(QStringLiteral("Enter the base address (in hex)")));
     EXPECT_EQ(Face(popup->DoneButton())->role(), QAccessible::Button);
 }

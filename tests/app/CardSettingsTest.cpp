@@ -14,11 +14,11 @@
 #include "TwoJumper.h"
 #include "template.h"
 
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -41,7 +41,7 @@ int InkOutside(const TLabel& l)
     const QRect box(margin, margin, l.Width(), l.Height());
     QImage image(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_RGB32);
     image.fill(Qt::white);
-    Qt::Alignment align = l.Alignment() == taCenter        ? Qt::AlignHCenter
+    Qt::Alignment align = l.Alignment() == taCenter         ? Qt::AlignHCenter
                           : l.Alignment() == taRightJustify ? Qt::AlignRight
                                                             : Qt::AlignLeft;
     align |= l.Layout() == tlCenter ? Qt::AlignVCenter : l.Layout() == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
@@ -178,13 +178,13 @@ TEST_F(CardSettingsTest, StoredStateIsTheFactorySettingBeforeAnyPopup)
     EXPECT_EQ(form->IRQBox->TabOrder(), 0);
     EXPECT_EQ(ClosedIRQJumpers(), QStringList());
 
-    for (TComboBox* box : {form->DACSpanABox, form->DACPolarABox, form->DACSpanBBox, form->DACPolarBBox,
-                           form->PowerSelCombo}) {
+    for (TComboBox* box :
+         {form->DACSpanABox, form->DACPolarABox, form->DACSpanBBox, form->DACPolarBBox, form->PowerSelCombo}) {
         EXPECT_EQ(box->Style(), csDropDownList) << box->Name().toStdString();
         EXPECT_EQ(box->ItemIndex(), -1) << box->Name().toStdString();
     }
-    for (TThreeJumper* j : {form->DACSpanAJumper, form->DACPolarAJumper, form->DACSpanBJumper,
-                            form->DACPolarBJumper, form->PowerSelJumper}) {
+    for (TThreeJumper* j : {form->DACSpanAJumper, form->DACPolarAJumper, form->DACSpanBJumper, form->DACPolarBJumper,
+                            form->PowerSelJumper}) {
         EXPECT_EQ(j->JumperState(), jsLeft) << j->Name().toStdString();
         EXPECT_FALSE(j->AllowOpen()) << j->Name().toStdString();
     }
@@ -290,9 +290,19 @@ TEST_F(CardSettingsTest, InvalidTextOnlyGreysTheField)
 {
     Open("BaseHighlight");
     ASSERT_EQ(F<TRadioPanel>("BasePanel")->Color(), clBtnFace);
-    const char16_t* invalid[] = {u"",      u"30 0",      u"-300",       u"0x300",      u"$300",
-                                 u"123456789", u" 300", u"300 ",      u"+300",       u"3.0",
-                                 u"\uFF13\uFF10\uFF10", u"\u0663\u0660\u0660", u"3\u0660\u0660"};
+    const char16_t* invalid[] = {u"",
+                                 u"30 0",
+                                 u"-300",
+                                 u"0x300",
+                                 u"$300",
+                                 u"123456789",
+                                 u" 300",
+                                 u"300 ",
+                                 u"+300",
+                                 u"3.0",
+                                 u"\uFF13\uFF10\uFF10",
+                                 u"\u0663\u0660\u0660",
+                                 u"3\u0660\u0660"};
     for (const char16_t* text : invalid) {
         const QString t = QString::fromUtf16(text);
         SCOPED_TRACE(t.toStdString());
@@ -327,10 +337,9 @@ TEST_F(CardSettingsTest, KeyFilterLetsOnlyHexDigitsThrough)
         const char* result;
     };
     const KeyCase cases[] = {
-        {'0', "0"},  {'9', "9"},  {'A', "A"},  {'F', "F"},  {'a', "A"},  {'b', "B"},  {'f', "F"},
-        {'G', ""},   {'g', ""},   {'x', ""},   {' ', ""},   {'-', ""},   {'+', ""},   {'$', ""},
-        {'.', ""},   {'\t', ""},  {0xFF13, ""}, {0x0663, ""}, {0x00B2, ""}, {0x00E9, ""}, {0x20AC, ""},
-        {0x00BC, ""}, {0x1D7D1, ""},
+        {'0', "0"},   {'9', "9"},   {'A', "A"},   {'F', "F"},   {'a', "A"},   {'b', "B"},   {'f', "F"},    {'G', ""},
+        {'g', ""},    {'x', ""},    {' ', ""},    {'-', ""},    {'+', ""},    {'$', ""},    {'.', ""},     {'\t', ""},
+        {0xFF13, ""}, {0x0663, ""}, {0x00B2, ""}, {0x00E9, ""}, {0x20AC, ""}, {0x00BC, ""}, {0x1D7D1, ""},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.key));
@@ -409,20 +418,17 @@ TEST_F(CardSettingsTest, EditingKeysAndClipboardChordsWorkInTheAddressField)
 
 struct ClickCase {
     const char* start;
-    std::vector<int> bits;             // jumpers clicked, in order
-    std::vector<const char*> texts;    // the field after each click
+    std::vector<int> bits;  // jumpers clicked, in order
+    std::vector<const char*> texts;  // the field after each click
 };
 
 TEST_F(CardSettingsTest, JumperClicksWriteTheAddress)
 {
     Open("BaseHighlight");
     const ClickCase cases[] = {
-        {"300", {9}, {"100"}},
-        {"300", {8, 9}, {"200", "0"}},
-        {"310", {5}, {"320"}},
-        {"0", {5, 6, 7, 8, 9}, {"20", "60", "E0", "1E0", "3E0"}},
-        {"3E0", {9, 9}, {"1E0", "3E0"}},
-        {"ABCDEF", {9}, {"3E0"}},
+        {"300", {9}, {"100"}},           {"300", {8, 9}, {"200", "0"}},
+        {"310", {5}, {"320"}},           {"0", {5, 6, 7, 8, 9}, {"20", "60", "E0", "1E0", "3E0"}},
+        {"3E0", {9, 9}, {"1E0", "3E0"}}, {"ABCDEF", {9}, {"3E0"}},
     };
     for (const ClickCase& c : cases) {
         SCOPED_TRACE(c.start);
@@ -521,7 +527,7 @@ TEST_F(CardSettingsTest, JumperClicksMoveTheInterrupt)
     const Step steps[] = {
         {"IRQ5", "IRQ10", {QStringLiteral("IRQ5")}},  // an open jumper takes over
         {"IRQ0", "IRQ3", {QStringLiteral("IRQ0")}},
-        {"IRQ0", "None", {}},                          // opening the closed one leaves none
+        {"IRQ0", "None", {}},  // opening the closed one leaves none
         {"IRQ9", "IRQ15", {QStringLiteral("IRQ9")}},
     };
     for (const Step& s : steps) {
@@ -605,21 +611,20 @@ struct RangeGroup {
     TLabel* TMainForm::*label;
 };
 
-const RangeGroup kGroupA{"Range4Highlight",          "DACRangeAPanel",
-                         &TMainForm::DACSpanABox,    &TMainForm::DACPolarABox,
-                         &TMainForm::DACSpanAJumper, &TMainForm::DACPolarAJumper,
+const RangeGroup kGroupA{"Range4Highlight",        "DACRangeAPanel",           &TMainForm::DACSpanABox,
+                         &TMainForm::DACPolarABox, &TMainForm::DACSpanAJumper, &TMainForm::DACPolarAJumper,
                          &TMainForm::RangeALabel};
-const RangeGroup kGroupB{"BoardHighlight1",          "DACRangeBPanel",
-                         &TMainForm::DACSpanBBox,    &TMainForm::DACPolarBBox,
-                         &TMainForm::DACSpanBJumper, &TMainForm::DACPolarBJumper,
+const RangeGroup kGroupB{"BoardHighlight1",        "DACRangeBPanel",           &TMainForm::DACSpanBBox,
+                         &TMainForm::DACPolarBBox, &TMainForm::DACSpanBJumper, &TMainForm::DACPolarBJumper,
                          &TMainForm::RangeBLabel};
 
 // "span list|polarity list|span jumper|polarity jumper|range"
 QString RangeState(const TMainForm& f, const RangeGroup& g)
 {
     auto pair = [](const TThreeJumper* j) {
-        return j->JumperState() == jsLeft ? QStringLiteral("L") : j->JumperState() == jsRight ? QStringLiteral("R")
-                                                                                              : QStringLiteral("open");
+        return j->JumperState() == jsLeft    ? QStringLiteral("L")
+               : j->JumperState() == jsRight ? QStringLiteral("R")
+                                             : QStringLiteral("open");
     };
     return QStringList{(f.*g.span)->ComboText(), (f.*g.polar)->ComboText(), pair(f.*g.spanJumper),
                        pair(f.*g.polarJumper), (f.*g.label)->Caption()}
@@ -630,8 +635,8 @@ QString RangeState(const TMainForm& f, const RangeGroup& g)
 QString State(const char* span, const char* polar, const char* jumpers, const QString& range)
 {
     const QString pairs = QString::fromLatin1(jumpers);
-    return QStringList{QString::fromLatin1(span), QString::fromLatin1(polar), pairs.left(1), pairs.mid(1), range}
-        .join(QLatin1Char('|'));
+    return QStringList{QString::fromLatin1(span), QString::fromLatin1(polar), pairs.left(1), pairs.mid(1), range}.join(
+        QLatin1Char('|'));
 }
 
 TEST_F(CardSettingsTest, RangeGroupsFollowListsAndJumpers)

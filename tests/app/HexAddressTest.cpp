@@ -46,10 +46,10 @@ TEST(HexAddressTest, ParsesPlainHexDigitsOnly)
         {u"\uFF13\uFF10\uFF10", std::nullopt},  // full-width 300
         {u"\u0663\u0660\u0660", std::nullopt},  // Arabic-Indic 300
         {u"3\u0660", std::nullopt},
-        {u"\u0968", std::nullopt},              // Devanagari 2
-        {u"\uFF21", std::nullopt},              // full-width A
-        {u"3\u00B2", std::nullopt},             // superscript two
-        {u"\U0001D7D1", std::nullopt},          // mathematical bold 3, a surrogate pair
+        {u"\u0968", std::nullopt},  // Devanagari 2
+        {u"\uFF21", std::nullopt},  // full-width A
+        {u"3\u00B2", std::nullopt},  // superscript two
+        {u"\U0001D7D1", std::nullopt},  // mathematical bold 3, a surrogate pair
     };
     for (const ParseCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -39,7 +39,8 @@ int BlurredPixels(const QImage& logical, const QImage& device, qreal scale, QStr
                 for (int x = x0; x <= x1 && !found; ++x)
                     found = logical.pixel(x, y) == seen;
             if (!found && bad++ == 0)
-                *first = QStringLiteral("device (%1,%2) = #%3").arg(X).arg(Y).arg(seen & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                *first =
+                    QStringLiteral("device (%1,%2) = #%3").arg(X).arg(Y).arg(seen & 0xFFFFFF, 6, 16, QLatin1Char('0'));
         }
     return bad;
 }
@@ -50,7 +51,8 @@ void ExpectCrispAt(const QImage& logical, const QImage& device, qreal scale, con
                                    static_cast<int>(std::ceil(logical.height() * scale))))
         << what << " at " << scale;
     QString first;
-    EXPECT_EQ(BlurredPixels(logical, device, scale, &first), 0) << what << " at " << scale << ": " << first.toStdString();
+    EXPECT_EQ(BlurredPixels(logical, device, scale, &first), 0)
+        << what << " at " << scale << ": " << first.toStdString();
 }
 
 // Paints w at scales 1.5 and 2 and, when the screen itself is scaled (the

@@ -5,7 +5,6 @@
 #include "BoardImage.h"
 #include "Button.h"
 #include "HelpForm.h"
-#include <QPushButton>
 #include "MainMenu.h"
 #include "Memo.h"
 #include "PopupForm.h"
@@ -14,6 +13,7 @@
 #include "TechForm.h"
 #include "TestSupport.h"
 #include "template.h"
+#include <QPushButton>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -148,9 +148,9 @@ TEST_F(MainWindowTest, CirclesAndPanelsStandWhereTheLayoutPutsThem)
         const char* name;
         int left, top, width, height;
     } panels[] = {
-        {"BasePanel", 0, 424, 193, 153},     {"IRQPanel", 607, 202, 257, 196},  {"DACRangeAPanel", 616, 28, 217, 93},
-        {"DACRangeBPanel", 0, 44, 217, 93},  {"AOPanel", 0, 240, 193, 9},       {"PowerPanel", 256, 512, 209, 9},
-        {"ControlPanel", 608, 168, 193, 9},  {"PowerSelPanel", 512, 464, 194, 89},
+        {"BasePanel", 0, 424, 193, 153},    {"IRQPanel", 607, 202, 257, 196},     {"DACRangeAPanel", 616, 28, 217, 93},
+        {"DACRangeBPanel", 0, 44, 217, 93}, {"AOPanel", 0, 240, 193, 9},          {"PowerPanel", 256, 512, 209, 9},
+        {"ControlPanel", 608, 168, 193, 9}, {"PowerSelPanel", 512, 464, 194, 89},
     };
     for (const auto& p : panels) {
         SCOPED_TRACE(p.name);
@@ -172,10 +172,14 @@ TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
         const char* caption;
         int width, height;
     } cases[] = {
-        {"BaseHighlight", "Base Address", 193, 262},   {"IRQBoardHighlight", "IRQ Level", 257, 305},
-        {"Range2Highlight", "DAC Range", 217, 202},    {"BoardHighlight2", "DAC Range (CH1  CH2)", 217, 202},
-        {"PowerSelHighlight", "Power Source Select", 194, 198}, {"AOHighlight", "Analog Outputs", 193, 118},
-        {"PowerHighlight", "Power Connector", 209, 118}, {"ControlHighlight", "Control and Status", 193, 118},
+        {"BaseHighlight", "Base Address", 193, 262},
+        {"IRQBoardHighlight", "IRQ Level", 257, 305},
+        {"Range2Highlight", "DAC Range", 217, 202},
+        {"BoardHighlight2", "DAC Range (CH1  CH2)", 217, 202},
+        {"PowerSelHighlight", "Power Source Select", 194, 198},
+        {"AOHighlight", "Analog Outputs", 193, 118},
+        {"PowerHighlight", "Power Connector", 209, 118},
+        {"ControlHighlight", "Control and Status", 193, 118},
     };
     for (const Case& c : cases) {
         TBoardHighlight* h = Circle(c.circle);
@@ -203,8 +207,8 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
     QStringList names;
     for (int i = 0; i < p->ControlCount(); ++i)
         names << p->Controls(i)->Name();
-    EXPECT_EQ(names, (QStringList{"BasePanel", "PopupStatus", "PreviousButton", "NextButton", "DoneButton",
-                                  "StatusMemo"}));
+    EXPECT_EQ(names,
+              (QStringList{"BasePanel", "PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}));
     EXPECT_EQ(p->PreviousButton()->BoundsRect(), Bounds(6, 218, 58, 25));
     EXPECT_EQ(p->NextButton()->BoundsRect(), Bounds(67, 218, 58, 25));
     EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(129, 218, 58, 25));
@@ -229,8 +233,8 @@ TEST_F(MainWindowTest, LinkedCirclesShareOnePopupAndPanel)
 {
     Circle("Range2Highlight")->Perform(CM_MOUSEENTER, 0, 0);
     int popups = PopupCount();
-    for (const char* name : {"Range4Highlight", "Range1Highlight", "Range3Highlight", "Range5Highlight",
-                             "Range6Highlight"})
+    for (const char* name :
+         {"Range4Highlight", "Range1Highlight", "Range3Highlight", "Range5Highlight", "Range6Highlight"})
         EXPECT_TRUE(Circle(name)->Hot()) << name;
     EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
     Seam().cursor = {-5000, -5000};
@@ -317,8 +321,8 @@ TEST_F(MainWindowTest, NextAndPreviousWalkTheGroup)
                 shown = f;
         dynamic_cast<TPopupForm*>(shown)->NextButton()->Click();
     }
-    EXPECT_EQ(walk, (QStringList{"Base Address", "IRQ Level", "DAC Range (CH1  CH2)", "Power Source Select",
-                                 "DAC Range"}));
+    EXPECT_EQ(walk,
+              (QStringList{"Base Address", "IRQ Level", "DAC Range (CH1  CH2)", "Power Source Select", "DAC Range"}));
     EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
     EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
     EXPECT_FALSE(Entry(*form, "&Settings", "DAC Range")->Checked());

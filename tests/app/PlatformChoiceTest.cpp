@@ -15,12 +15,9 @@ struct PlatformCase {
 TEST(PlatformChoiceTest, PrefersAnXDisplayUnlessTheUserChose)
 {
     const PlatformCase cases[] = {
-        {"", "wayland-0", ":0", "xcb"},
-        {"", "", ":0", "xcb"},
-        {"", "wayland-0", "", "wayland"},
-        {"", "", "", ""},
-        {"wayland", "wayland-0", ":0", ""},
-        {"offscreen", "", "", ""},
+        {"", "wayland-0", ":0", "xcb"},     {"", "", ":0", "xcb"},
+        {"", "wayland-0", "", "wayland"},   {"", "", "", ""},
+        {"wayland", "wayland-0", ":0", ""}, {"offscreen", "", "", ""},
         {"xcb", "wayland-0", "", ""},
     };
     for (const PlatformCase& c : cases) {

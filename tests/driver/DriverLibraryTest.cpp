@@ -4,9 +4,9 @@
 #include "LLHWLINK.h"
 #include "fake/FakeHwlink.h"
 
-#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QString>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 

@@ -16,7 +16,7 @@ FAKE_EXPORT int32_t GetNumCards()
 }
 
 // The rest are there to be found, never called.
-#define FAKE_ENTRY(name) \
+#define FAKE_ENTRY(name)                                                                                               \
     FAKE_EXPORT int32_t name() { return 0; }
 
 FAKE_ENTRY(QueryCardInfo)

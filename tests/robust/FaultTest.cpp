@@ -265,38 +265,43 @@ INSTANTIATE_TEST_SUITE_P(
     Handlers, HandlerFaultTest,
     ::testing::Values(
         HandlerCase{"ButtonClick",
-                    [](TFaultForm& f, const std::function<void()>& raise) { f.button->OnClick = [raise](TObject*) { raise(); }; },
+                    [](TFaultForm& f, const std::function<void()>& raise) {
+                        f.button->OnClick = [raise](TObject*) { raise(); };
+                    },
                     [](TFaultForm& f) { Click(f.button->PushButton()); }},
         HandlerCase{"EditChange",
-                    [](TFaultForm& f, const std::function<void()>& raise) { f.edit->OnChange = [raise](TObject*) { raise(); }; },
+                    [](TFaultForm& f, const std::function<void()>& raise) {
+                        f.edit->OnChange = [raise](TObject*) { raise(); };
+                    },
                     [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
         HandlerCase{"EditKeyPress",
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.edit->OnKeyPress = [raise](TObject*, char&) { raise(); };
-                        f.edit->OnChange = [](TObject*) { ADD_FAILURE() << "a failed key press still changed the text"; };
+                        f.edit->OnChange = [](TObject*) {
+                            ADD_FAILURE() << "a failed key press still changed the text";
+                        };
                     },
                     [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
-        HandlerCase{"MenuItemClick",
-                    [](TFaultForm& f, const std::function<void()>& raise) { f.item->OnClick = [raise](TObject*) { raise(); }; },
-                    [](TFaultForm& f) { f.item->Action()->trigger(); }},
-        HandlerCase{"TimerTick",
-                    [](TFaultForm& f, const std::function<void()>& raise) { f.ticks->OnTimer = [raise](int) { raise(); }; },
-                    [](TFaultForm& f) {
-                        // Left running: every tick fails, and each is reported.
-                        ASSERT_TRUE(f.ticks->SetTimer(1, 10));
-                        RunLoop(60);
-                    },
-                    [](TFaultForm& f) { f.ticks->KillTimer(1); }},
-        HandlerCase{"Paint",
-                    [](TFaultForm& f, const std::function<void()>& raise) { f.painter->onPaint = raise; },
-                    [](TFaultForm& f) { f.painter->repaint(); },
-                    [](TFaultForm& f) { f.painter->onPaint = nullptr; }},
+        HandlerCase{
+            "MenuItemClick",
+            [](TFaultForm& f, const std::function<void()>& raise) { f.item->OnClick = [raise](TObject*) { raise(); }; },
+            [](TFaultForm& f) { f.item->Action()->trigger(); }},
+        HandlerCase{
+            "TimerTick",
+            [](TFaultForm& f, const std::function<void()>& raise) { f.ticks->OnTimer = [raise](int) { raise(); }; },
+            [](TFaultForm& f) {
+                // Left running: every tick fails, and each is reported.
+                ASSERT_TRUE(f.ticks->SetTimer(1, 10));
+                RunLoop(60);
+            },
+            [](TFaultForm& f) { f.ticks->KillTimer(1); }},
+        HandlerCase{"Paint", [](TFaultForm& f, const std::function<void()>& raise) { f.painter->onPaint = raise; },
+                    [](TFaultForm& f) { f.painter->repaint(); }, [](TFaultForm& f) { f.painter->onPaint = nullptr; }},
         HandlerCase{"Idle",
                     [](TFaultForm&, const std::function<void()>& raise) {
                         Application->OnIdle = [raise](TObject*, bool&) { raise(); };
                     },
-                    [](TFaultForm&) { RunLoop(30); },
-                    [](TFaultForm&) { Application->OnIdle = nullptr; }}),
+                    [](TFaultForm&) { RunLoop(30); }, [](TFaultForm&) { Application->OnIdle = nullptr; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -485,8 +490,8 @@ TEST(DriverFaultTest, WithoutTheLibraryNothingLoadsAndALaterCallTriesAgain)
     void* again = dlopen(LLHWLINK::kLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     ASSERT_EQ(again, mine);
     dlclose(again);  // the RTLD_NOLOAD reference
-    dlclose(mine);   // the loader's own reference
-    dlclose(mine);   // ours
+    dlclose(mine);  // the loader's own reference
+    dlclose(mine);  // ours
     EXPECT_EQ(dlopen(LLHWLINK::kLibraryName, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 

@@ -33,9 +33,9 @@
 #include "TwoJumper.h"
 #include "template.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -44,7 +44,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <cstring>
 #include <malloc.h>
 #include <map>
@@ -60,20 +59,20 @@ namespace {
 // ---- The events -------------------------------------------------------------
 
 enum class Kind {
-    Enter,        // a: circle
-    Leave,        // a: circle, b: 1 into the group's popup, 0 elsewhere; c: spot
-    LeavePopup,   // a: circle of the group, b: widget of the popup, c: 1 still inside
+    Enter,  // a: circle
+    Leave,  // a: circle, b: 1 into the group's popup, 0 elsewhere; c: spot
+    LeavePopup,  // a: circle of the group, b: widget of the popup, c: 1 still inside
     ClickCircle,  // on the circle under the pointer
     ClickJumper,  // a: jumper
     PopupButton,  // a: circle of the group, b: 0 Previous, 1 Next, 2 Done
-    Menu,         // a: group-menu entry
-    PickItem,     // a: list, b: item
-    TypeList,     // a: list, text: what is typed
-    TypeChar,     // b: 1 select all first, text: the character
-    Paste,        // b: 1 select all first, text: what is pasted
+    Menu,  // a: group-menu entry
+    PickItem,  // a: list, b: item
+    TypeList,  // a: list, text: what is typed
+    TypeChar,  // b: 1 select all first, text: the character
+    Paste,  // b: 1 select all first, text: what is pasted
     HelpStart,
-    ClosePopup,   // a: circle of the group
-    Reopen,       // a: circle: the pointer enters and moves on into the popup
+    ClosePopup,  // a: circle of the group
+    Reopen,  // a: circle: the pointer enters and moves on into the popup
 };
 
 struct Event {
@@ -158,8 +157,7 @@ QString AnyText(uint64_t seed)
             s += AnyCodePoint(r);
         return QString::fromUcs4(s.data(), static_cast<qsizetype>(s.size()));
     }
-    default:
-        return QString::number(r() % 16);  // names an interrupt, or is a short address
+    default: return QString::number(r() % 16);  // names an interrupt, or is a short address
     }
 }
 
@@ -329,8 +327,8 @@ public:
                     member = h;
             entryMembers_.push_back(member);
         }
-        lists_ = {form_->IRQBox, form_->DACSpanABox, form_->DACPolarABox, form_->DACSpanBBox, form_->DACPolarBBox,
-                  form_->PowerSelCombo};
+        lists_ = {form_->IRQBox,      form_->DACSpanABox,  form_->DACPolarABox,
+                  form_->DACSpanBBox, form_->DACPolarBBox, form_->PowerSelCombo};
         lastValid_ = *ParseHexAddress(form_->BaseEdit->Text());
     }
     ~Session()
@@ -398,9 +396,7 @@ std::string Session::Describe(const Event& e) const
     case Kind::Enter:
     case Kind::ClosePopup:
     case Kind::Reopen: s << ", " << circleNames_[e.a].toStdString(); break;
-    case Kind::Leave:
-        s << ", " << circleNames_[e.a].toStdString() << (e.b ? ", into its popup" : ", elsewhere");
-        break;
+    case Kind::Leave: s << ", " << circleNames_[e.a].toStdString() << (e.b ? ", into its popup" : ", elsewhere"); break;
     case Kind::LeavePopup:
         s << ", " << circleNames_[e.a].toStdString() << ", widget " << e.b << (e.c ? ", pointer inside" : "");
         break;
@@ -418,9 +414,7 @@ std::string Session::Describe(const Event& e) const
         s << (e.b ? ", select all" : "") << ", \"" << Printable(QString::fromUcs4(&c, 1)) << "\"";
         break;
     }
-    case Kind::Paste:
-        s << (e.b ? ", select all" : "") << ", \"" << Printable(AnyText(e.textSeed)) << "\"";
-        break;
+    case Kind::Paste: s << (e.b ? ", select all" : "") << ", \"" << Printable(AnyText(e.textSeed)) << "\""; break;
     case Kind::HelpStart: break;
     }
     s << ")";
@@ -550,28 +544,31 @@ std::string Session::Check()
         TThreeJumper *spanJumper, *polarJumper;
         TLabel* label;
     };
-    for (const Range& g : {Range{"A", f.DACSpanABox, f.DACPolarABox, f.DACSpanAJumper, f.DACPolarAJumper, f.RangeALabel},
-                           Range{"B", f.DACSpanBBox, f.DACPolarBBox, f.DACSpanBJumper, f.DACPolarBJumper, f.RangeBLabel}}) {
+    for (const Range& g :
+         {Range{"A", f.DACSpanABox, f.DACPolarABox, f.DACSpanAJumper, f.DACPolarAJumper, f.RangeALabel},
+          Range{"B", f.DACSpanBBox, f.DACPolarBBox, f.DACSpanBJumper, f.DACPolarBJumper, f.RangeBLabel}}) {
         // A group never set shows the factory range, ±5 V; from the first
         // choice on the label follows the lists, where a list without a
         // selection reads as its second item.
         const bool neverSet = g.span->ItemIndex() == -1 && g.polar->ItemIndex() == -1;
-        const QString want = neverSet ? RangeText(true, 5)
-                                      : RangeText(g.polar->ItemIndex() != 0, g.span->ItemIndex() == 0 ? 5 : 10);
+        const QString want =
+            neverSet ? RangeText(true, 5) : RangeText(g.polar->ItemIndex() != 0, g.span->ItemIndex() == 0 ? 5 : 10);
         if (g.label->Caption() != want)
             err << "range " << g.name << " label \"" << Printable(g.label->Caption()) << "\", lists say \""
                 << Printable(want) << "\"\n";
         for (auto [box, jumper] : {std::pair{g.span, g.spanJumper}, std::pair{g.polar, g.polarJumper}}) {
             const int i = box->ItemIndex();
             if (i >= 0 && jumper->JumperState() != (i == 0 ? jsLeft : jsRight))
-                err << jumper->Name().toStdString() << " in state " << static_cast<int>(jumper->JumperState()) << " with "
-                    << box->Name().toStdString() << " at " << i << "\n";
+                err << jumper->Name().toStdString() << " in state " << static_cast<int>(jumper->JumperState())
+                    << " with " << box->Name().toStdString() << " at " << i << "\n";
         }
     }
 
     // (4) The power jumper.
-    if (const int i = f.PowerSelCombo->ItemIndex(); i >= 0 && f.PowerSelJumper->JumperState() != (i == 0 ? jsRight : jsLeft))
-        err << "PowerSelJumper in state " << static_cast<int>(f.PowerSelJumper->JumperState()) << " with PowerSelCombo at " << i << "\n";
+    if (const int i = f.PowerSelCombo->ItemIndex();
+        i >= 0 && f.PowerSelJumper->JumperState() != (i == 0 ? jsRight : jsLeft))
+        err << "PowerSelJumper in state " << static_cast<int>(f.PowerSelJumper->JumperState())
+            << " with PowerSelCombo at " << i << "\n";
 
     // (5) A group's entry is checked exactly while its popup shows pinned.
     // Only the circle that built the group's popup holds it and its pin.
@@ -587,7 +584,10 @@ std::string Session::Check()
         if (entry->Checked() != pinnedShown)
             err << "menu entry \"" << entry->Caption().toStdString() << "\" is "
                 << (entry->Checked() ? "checked" : "unchecked") << " while its popup is "
-                << (!owner ? "not built" : !owner->Popup()->isVisible() ? "hidden" : owner->Pinned() ? "pinned" : "unpinned")
+                << (!owner                         ? "not built"
+                    : !owner->Popup()->isVisible() ? "hidden"
+                    : owner->Pinned()              ? "pinned"
+                                                   : "unpinned")
                 << "\n";
     }
 
@@ -677,8 +677,8 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
 {
     const uint64_t seed = EnvNumber("VX_RANDOM_SEED", 20261215);
     const size_t count = EnvNumber("VX_RANDOM_EVENTS", 3000);
-    std::printf("seed %llu, %zu events (VX_RANDOM_SEED, VX_RANDOM_EVENTS)\n",
-                static_cast<unsigned long long>(seed), count);
+    std::printf("seed %llu, %zu events (VX_RANDOM_SEED, VX_RANDOM_EVENTS)\n", static_cast<unsigned long long>(seed),
+                count);
 
     QElapsedTimer clock;
     clock.start();
@@ -704,7 +704,8 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
                 ProcessEvents();
             if (qEnvironmentVariableIsSet("VX_RANDOM_TRACE") && i % 2000 == 1999) {
                 ProcessEvents();
-                std::printf("%zu events: VmRSS %ld KiB (anonymous %ld, files %ld), heap in use %zu KiB, %lld widgets, field %lld characters\n",
+                std::printf("%zu events: VmRSS %ld KiB (anonymous %ld, files %ld), heap in use %zu KiB, %lld widgets, "
+                            "field %lld characters\n",
                             i + 1, StatusKiB("VmRSS:"), StatusKiB("RssAnon:"), StatusKiB("RssFile:"),
                             mallinfo2().uordblks / 1024, static_cast<long long>(QApplication::allWidgets().size()),
                             static_cast<long long>(s.FieldLength()));
@@ -719,9 +720,10 @@ TEST_F(RandomInteractionTest, EveryRuleHoldsAfterEveryEvent)
         if (!failedAt && rssAfterFirst >= 0) {
             const long rssAfterAll = SettledRssKiB();
             const long heapAfterAll = static_cast<long>(mallinfo2().uordblks / 1024);
-            std::printf("VmRSS after 1000 events %ld KiB, after %zu events %ld KiB (%+ld KiB); heap in use %+ld KiB; %.1f s\n",
-                        rssAfterFirst, count, rssAfterAll, rssAfterAll - rssAfterFirst, heapAfterAll - heapAfterFirst,
-                        clock.elapsed() / 1000.0);
+            std::printf(
+                "VmRSS after 1000 events %ld KiB, after %zu events %ld KiB (%+ld KiB); heap in use %+ld KiB; %.1f s\n",
+                rssAfterFirst, count, rssAfterAll, rssAfterAll - rssAfterFirst, heapAfterAll - heapAfterFirst,
+                clock.elapsed() / 1000.0);
             if (measure) {
                 EXPECT_LE(rssAfterAll - rssAfterFirst, 1024) << "memory grew over the run";
             }

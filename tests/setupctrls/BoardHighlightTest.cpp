@@ -84,7 +84,7 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
 {
     std::mt19937 random(7);
     const TPoint sizes[] = {{65, 25}, {57, 33}, {41, 113}, {49, 193}, {36, 57}, {57, 49}, {13, 21},
-                            {2, 2}, {3, 2}, {2, 9}, {5, 5}, {200, 3}, {1, 7}};
+                            {2, 2},   {3, 2},   {2, 9},    {5, 5},    {200, 3}, {1, 7}};
     const float strengths[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.3f, 1.7f, 3.0f};
     const TColor colors[] = {0x0000FFFF, 0x00FF0000, 0x000000FF, 0x00123456, 0x00FFFFFF, 0};
     for (TPoint size : sizes) {

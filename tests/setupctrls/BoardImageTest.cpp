@@ -1,7 +1,7 @@
 // The photograph panel: centring on the parent's outer size with the origin
 // recorded once, the picture rectangle, opacity and the equal-value rule.
-#include "BoardHighlight.h"
 #include "BoardImage.h"
+#include "BoardHighlight.h"
 #include "Form.h"
 #include "TestSupport.h"
 

@@ -19,8 +19,8 @@ namespace {
 // The pass is the support component's own business; tests may run one now.
 class TPassSupporter : public TSetupSupporter {
 public:
-    using TSetupSupporter::TSetupSupporter;
     using TSetupSupporter::CalibrationPass;
+    using TSetupSupporter::TSetupSupporter;
 };
 
 // A main window with two calibration popups. The sets are added before the
@@ -208,8 +208,7 @@ TEST_F(CalibrationTest, ShowChannelKeepsTheSelection)
     host->SetSup->ShowChannel(0, QString());
     EXPECT_EQ(host->ChannelBoxA->ItemIndex(), 3);
     EXPECT_EQ(host->ChannelBoxA->ComboText(), QStringLiteral("Channel 3\t+1.25 V"));
-    EXPECT_EQ(host->ChannelBoxB->Items().mid(0, 4),
-              QStringList({"Channel 0\t", "-", "-", "Channel 3\t+1.25 V"}));
+    EXPECT_EQ(host->ChannelBoxB->Items().mid(0, 4), QStringList({"Channel 0\t", "-", "-", "Channel 3\t+1.25 V"}));
 }
 
 struct EndCase {
@@ -310,20 +309,21 @@ TEST_P(CalibrationErrorTest, AnErrorInAPassEndsTheRunAndIsReportedOnce)
     EXPECT_TRUE(Seam().boxes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, CalibrationErrorTest,
-    ::testing::Values(ErrorCase{"FromOnGetCalibString",
-                                [](TCalibHost& h) {
-                                    h.script = [](uint8_t channel, bool&) -> QString {
-                                        if (channel == 3)
-                                            throw Exception(QStringLiteral("A/D read failed"));
-                                        return QString();
-                                    };
-                                },
-                                "A/D read failed"},
-                      ErrorCase{"AChannelListTooShort",
-                                [](TCalibHost& h) { h.ChannelBoxB->SetItems(QStringList(5, QStringLiteral("-"))); },
-                                "The channel list ChannelBoxB has no item for channel 5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, CalibrationErrorTest,
+                         ::testing::Values(ErrorCase{"FromOnGetCalibString",
+                                                     [](TCalibHost& h) {
+                                                         h.script = [](uint8_t channel, bool&) -> QString {
+                                                             if (channel == 3)
+                                                                 throw Exception(QStringLiteral("A/D read failed"));
+                                                             return QString();
+                                                         };
+                                                     },
+                                                     "A/D read failed"},
+                                           ErrorCase{"AChannelListTooShort",
+                                                     [](TCalibHost& h) {
+                                                         h.ChannelBoxB->SetItems(QStringList(5, QStringLiteral("-")));
+                                                     },
+                                                     "The channel list ChannelBoxB has no item for channel 5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

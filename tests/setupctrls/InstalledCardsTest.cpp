@@ -4,8 +4,8 @@
 // fake/FakeHwlink.h): the tests about the library's answers run only in the
 // configuration they are about and skip elsewhere; the rest run everywhere.
 #include "Button.h"
-#include "Label.h"
 #include "LLHWLINK.h"
+#include "Label.h"
 #include "MainMenu.h"
 #include "Memo.h"
 #include "PCIForm.h"
@@ -257,14 +257,12 @@ TEST_P(InstalledCardsMenuTest, OnlyTheFirstExactFileMenuGetsTheEntry)
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menus, InstalledCardsMenuTest,
-    ::testing::Values(MenuCase{"FileFirst", {"&File", "&Help"}, 0},
-                      MenuCase{"FirstOfTwoFiles", {"&Help", "&File", "&File"}, 1},
-                      MenuCase{"NoAmpersand", {"File", "&Help"}, -1},
-                      MenuCase{"OtherCase", {"&file"}, -1},
-                      MenuCase{"NoMainMenu", {}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menus, InstalledCardsMenuTest,
+                         ::testing::Values(MenuCase{"FileFirst", {"&File", "&Help"}, 0},
+                                           MenuCase{"FirstOfTwoFiles", {"&Help", "&File", "&File"}, 1},
+                                           MenuCase{"NoAmpersand", {"File", "&Help"}, -1},
+                                           MenuCase{"OtherCase", {"&file"}, -1}, MenuCase{"NoMainMenu", {}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // What the driver library reports
@@ -306,13 +304,16 @@ TEST_P(InstalledCardsLibraryTest, ListsTheCardsThatAnswer)
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, InstalledCardsLibraryTest,
-    ::testing::Values(
-        CardsCase{"TwoCards", "2", {"VX-4800 #1 at 300h", "VX-4800 #2 at 310h"}, {0, 1},
-                  {"VX-4800 #1 at 300h", "VX-4800 #2 at 310h"}},
-        CardsCase{"SecondOfThreeSilent", "3", {"at 300h", "", "at 320h"}, {0, 1, 2}, {"at 300h", "at 320h"}},
-        CardsCase{"NoneAnswers", "2", {}, {0, 1}, {"No Card Found"}},
-        CardsCase{"NoCards", "0", {"at 300h"}, {}, {"No Card Found"}},
-        CardsCase{"NegativeCount", "-1", {"at 300h"}, {}, {"No Card Found"}}),
+    ::testing::Values(CardsCase{"TwoCards",
+                                "2",
+                                {"VX-4800 #1 at 300h", "VX-4800 #2 at 310h"},
+                                {0, 1},
+                                {"VX-4800 #1 at 300h", "VX-4800 #2 at 310h"}},
+                      CardsCase{
+                          "SecondOfThreeSilent", "3", {"at 300h", "", "at 320h"}, {0, 1, 2}, {"at 300h", "at 320h"}},
+                      CardsCase{"NoneAnswers", "2", {}, {0, 1}, {"No Card Found"}},
+                      CardsCase{"NoCards", "0", {"at 300h"}, {}, {"No Card Found"}},
+                      CardsCase{"NegativeCount", "-1", {"at 300h"}, {}, {"No Card Found"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstalledCardsTest, ALibraryLackingNamesStillGivesTheCount)

@@ -105,39 +105,86 @@ const std::vector<PixelCase>& PixelCases()
          Kind::Two,
          false,
          {// body (1,1,33,17) with 9x9 corners on the panel
-          {0, 0, Role::Background}, {0, 9, Role::Background}, {33, 9, Role::Background}, {16, 17, Role::Background},
-          {1, 1, Role::Background}, {32, 16, Role::Background},  // cut off by the round corners
-          {1, 9, Role::BaseFrame}, {32, 9, Role::BaseFrame}, {16, 1, Role::BaseFrame}, {16, 16, Role::BaseFrame},
-          {16, 3, Role::Base}, {17, 9, Role::Base}, {7, 9, Role::Base}, {26, 9, Role::Base}}},
+          {0, 0, Role::Background},
+          {0, 9, Role::Background},
+          {33, 9, Role::Background},
+          {16, 17, Role::Background},
+          {1, 1, Role::Background},
+          {32, 16, Role::Background},  // cut off by the round corners
+          {1, 9, Role::BaseFrame},
+          {32, 9, Role::BaseFrame},
+          {16, 1, Role::BaseFrame},
+          {16, 16, Role::BaseFrame},
+          {16, 3, Role::Base},
+          {17, 9, Role::Base},
+          {7, 9, Role::Base},
+          {26, 9, Role::Base}}},
         {"two-pin closed",
          Kind::Two,
          true,
          {// the shunt (0,0,34,18) hides everything
-          {0, 0, Role::ShuntFrame}, {33, 17, Role::ShuntFrame}, {0, 9, Role::ShuntFrame}, {16, 17, Role::ShuntFrame},
-          {1, 1, Role::Shunt}, {16, 3, Role::Shunt}, {17, 9, Role::Shunt}, {7, 9, Role::Shunt}, {26, 9, Role::Shunt}}},
+          {0, 0, Role::ShuntFrame},
+          {33, 17, Role::ShuntFrame},
+          {0, 9, Role::ShuntFrame},
+          {16, 17, Role::ShuntFrame},
+          {1, 1, Role::Shunt},
+          {16, 3, Role::Shunt},
+          {17, 9, Role::Shunt},
+          {7, 9, Role::Shunt},
+          {26, 9, Role::Shunt}}},
         {"three-pin open",
          Kind::Three,
          jsOpen,
          {// body (1,1,42,17) with 9x9 corners on the panel
-          {0, 0, Role::Background}, {0, 9, Role::Background}, {42, 9, Role::Background}, {21, 17, Role::Background},
-          {1, 1, Role::Background}, {41, 16, Role::Background},
-          {1, 9, Role::BaseFrame}, {41, 9, Role::BaseFrame}, {21, 1, Role::BaseFrame}, {21, 16, Role::BaseFrame},
-          {15, 9, Role::Base}, {26, 9, Role::Base}, {27, 9, Role::Base}, {21, 3, Role::Base}}},
+          {0, 0, Role::Background},
+          {0, 9, Role::Background},
+          {42, 9, Role::Background},
+          {21, 17, Role::Background},
+          {1, 1, Role::Background},
+          {41, 16, Role::Background},
+          {1, 9, Role::BaseFrame},
+          {41, 9, Role::BaseFrame},
+          {21, 1, Role::BaseFrame},
+          {21, 16, Role::BaseFrame},
+          {15, 9, Role::Base},
+          {26, 9, Role::Base},
+          {27, 9, Role::Base},
+          {21, 3, Role::Base}}},
         {"three-pin left",
          Kind::Three,
          jsLeft,
          {// shunt (0,0,27,18), outlined in black whatever the frame
-          {0, 0, Role::Black}, {26, 0, Role::Black}, {26, 9, Role::Black}, {0, 17, Role::Black}, {26, 17, Role::Black},
-          {3, 3, Role::Shunt}, {15, 9, Role::Shunt}, {25, 9, Role::Shunt}, {1, 9, Role::Shunt},
-          {27, 9, Role::Base}, {27, 1, Role::BaseFrame}, {41, 9, Role::BaseFrame}, {42, 9, Role::Background},
+          {0, 0, Role::Black},
+          {26, 0, Role::Black},
+          {26, 9, Role::Black},
+          {0, 17, Role::Black},
+          {26, 17, Role::Black},
+          {3, 3, Role::Shunt},
+          {15, 9, Role::Shunt},
+          {25, 9, Role::Shunt},
+          {1, 9, Role::Shunt},
+          {27, 9, Role::Base},
+          {27, 1, Role::BaseFrame},
+          {41, 9, Role::BaseFrame},
+          {42, 9, Role::Background},
           {42, 0, Role::Background}}},
         {"three-pin right",
          Kind::Three,
          jsRight,
          {// shunt (15,0,43,18)
-          {15, 0, Role::Black}, {15, 9, Role::Black}, {42, 0, Role::Black}, {42, 9, Role::Black}, {42, 17, Role::Black},
-          {16, 9, Role::Shunt}, {27, 9, Role::Shunt}, {41, 9, Role::Shunt}, {39, 3, Role::Shunt},
-          {14, 9, Role::Base}, {14, 1, Role::BaseFrame}, {1, 9, Role::BaseFrame}, {0, 9, Role::Background},
+          {15, 0, Role::Black},
+          {15, 9, Role::Black},
+          {42, 0, Role::Black},
+          {42, 9, Role::Black},
+          {42, 17, Role::Black},
+          {16, 9, Role::Shunt},
+          {27, 9, Role::Shunt},
+          {41, 9, Role::Shunt},
+          {39, 3, Role::Shunt},
+          {14, 9, Role::Base},
+          {14, 1, Role::BaseFrame},
+          {1, 9, Role::BaseFrame},
+          {0, 9, Role::Background},
           {0, 0, Role::Background}}},
     };
     return cases;
@@ -582,9 +629,7 @@ protected:
         c = Named<TTwoJumper>("c");
         marked = Named<TMarkedJumper>("marked");
         three = Named<TThreeJumper>("three");
-        panel->OnRadioChange = [this](TObject* sender) {
-            log.push_back("radio " + NameOf(sender) + " " + States());
-        };
+        panel->OnRadioChange = [this](TObject* sender) { log.push_back("radio " + NameOf(sender) + " " + States()); };
     }
 
     template <typename T>
@@ -689,8 +734,7 @@ void SendMouse(QWidget* w, QEvent::Type type)
 {
     const QPointF at(5, 5);
     const bool press = type != QEvent::MouseButtonRelease;
-    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
 

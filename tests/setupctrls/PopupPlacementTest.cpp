@@ -54,28 +54,83 @@ TEST(PopupPlacementTest, SizesAndPlacesThePopup)
     const Case cases[] = {
         {"a panel: its size, the text area and the buttons beneath; the place it was stored at, "
          "moved as far as the board moved",
-         OnBoard({193, 153}, {500, 40}, {8, 27}), kScreen, {193, 262}, {193, 262}, {550, 118}, Bounds(550, 118, 201, 289)},
+         OnBoard({193, 153}, {500, 40}, {8, 27}),
+         kScreen,
+         {193, 262},
+         {193, 262},
+         {550, 118},
+         Bounds(550, 118, 201, 289)},
         {"a frame not told yet: the outer size is the client size for now",
-         OnBoard({193, 153}, {500, 40}, {0, 0}), kScreen, {193, 262}, {193, 262}, {550, 118}, Bounds(550, 118, 193, 262)},
-        {"no panel: the fixed outer size, 38 below the parent", WithoutPanel({8, 27}), kScreen, {186, 114}, {186, 114},
-         {58, 548}, Bounds(58, 548, 194, 141)},
-        {"no panel and no frame yet", WithoutPanel({0, 0}), kScreen, {194, 141}, {194, 141}, {58, 548},
+         OnBoard({193, 153}, {500, 40}, {0, 0}),
+         kScreen,
+         {193, 262},
+         {193, 262},
+         {550, 118},
+         Bounds(550, 118, 193, 262)},
+        {"no panel: the fixed outer size, 38 below the parent",
+         WithoutPanel({8, 27}),
+         kScreen,
+         {186, 114},
+         {186, 114},
+         {58, 548},
          Bounds(58, 548, 194, 141)},
-        {"a narrow panel meets the minimum width against the typical frame", OnBoard({100, 10}, {20, 40}, {0, 0}),
-         kScreen, {100, 119}, {186, 119}, {70, 118}, Bounds(70, 118, 186, 119)},
-        {"... and against the known one", OnBoard({100, 10}, {20, 40}, {4, 20}), kScreen, {100, 119}, {190, 119},
-         {70, 118}, Bounds(70, 118, 194, 139)},
-        {"a low panel without a text area meets the minimum height", small, kScreen, {100, 61}, {186, 95}, {70, 118},
+        {"no panel and no frame yet",
+         WithoutPanel({0, 0}),
+         kScreen,
+         {194, 141},
+         {194, 141},
+         {58, 548},
+         Bounds(58, 548, 194, 141)},
+        {"a narrow panel meets the minimum width against the typical frame",
+         OnBoard({100, 10}, {20, 40}, {0, 0}),
+         kScreen,
+         {100, 119},
+         {186, 119},
+         {70, 118},
+         Bounds(70, 118, 186, 119)},
+        {"... and against the known one",
+         OnBoard({100, 10}, {20, 40}, {4, 20}),
+         kScreen,
+         {100, 119},
+         {190, 119},
+         {70, 118},
+         Bounds(70, 118, 194, 139)},
+        {"a low panel without a text area meets the minimum height",
+         small,
+         kScreen,
+         {100, 61},
+         {186, 95},
+         {70, 118},
          Bounds(70, 118, 186, 95)},
-        {"a parent that is not a board: its top-left", elsewhere, kScreen, {193, 262}, {193, 262}, {58, 110},
+        {"a parent that is not a board: its top-left",
+         elsewhere,
+         kScreen,
+         {193, 262},
+         {193, 262},
+         {58, 110},
          Bounds(58, 110, 201, 289)},
         {"no parent: the screen's top-left", orphan, kScreen, {194, 141}, {194, 141}, {0, 0}, Bounds(0, 0, 194, 141)},
-        {"past the screen's end: moved just inside, frame included", OnBoard({193, 153}, {950, 600}, {8, 27}), kScreen,
-         {193, 262}, {193, 262}, {1000, 678}, Bounds(823, 479, 201, 289)},
-        {"before an area that starts below a panel of the desktop", OnBoard({193, 153}, {-100, 0}, {8, 27}),
-         TRect{0, 30, 1024, 768}, {193, 262}, {193, 262}, {-50, 78}, Bounds(0, 78, 201, 289)},
-        {"larger than the screen: its end inside", OnBoard({193, 153}, {500, 40}, {8, 27}), TRect{0, 0, 1024, 200},
-         {193, 262}, {193, 262}, {550, 118}, Bounds(550, -89, 201, 289)},
+        {"past the screen's end: moved just inside, frame included",
+         OnBoard({193, 153}, {950, 600}, {8, 27}),
+         kScreen,
+         {193, 262},
+         {193, 262},
+         {1000, 678},
+         Bounds(823, 479, 201, 289)},
+        {"before an area that starts below a panel of the desktop",
+         OnBoard({193, 153}, {-100, 0}, {8, 27}),
+         TRect{0, 30, 1024, 768},
+         {193, 262},
+         {193, 262},
+         {-50, 78},
+         Bounds(0, 78, 201, 289)},
+        {"larger than the screen: its end inside",
+         OnBoard({193, 153}, {500, 40}, {8, 27}),
+         TRect{0, 0, 1024, 200},
+         {193, 262},
+         {193, 262},
+         {550, 118},
+         Bounds(550, -89, 201, 289)},
     };
     for (const Case& c : cases) {
         const TPopupPlacement p = PlacePopup(c.request, c.area);
@@ -94,14 +149,13 @@ TEST(KeepInsideTest, MovesJustInsideTheArea)
         int start, size, areaStart, areaSize, expected;
     };
     const Case cases[] = {
-        {10, 100, 0, 1024, 10},     // inside: stays
-        {-5, 100, 0, 1024, 0},      // before the start
-        {950, 100, 0, 1024, 924},   // past the end
-        {924, 100, 0, 1024, 924},   // just fits
-        {20, 100, 30, 994, 30},     // an area that starts after a panel
-        {980, 100, 30, 994, 924},
-        {10, 1200, 0, 1024, -176},  // larger than the area: its end inside
-        {-10, 1200, 0, 1024, 0},    // ...unless it started before the area
+        {10, 100, 0, 1024, 10},  // inside: stays
+        {-5, 100, 0, 1024, 0},  // before the start
+        {950, 100, 0, 1024, 924},  // past the end
+        {924, 100, 0, 1024, 924},  // just fits
+        {20, 100, 30, 994, 30},  // an area that starts after a panel
+        {980, 100, 30, 994, 924}, {10, 1200, 0, 1024, -176},  // larger than the area: its end inside
+        {-10, 1200, 0, 1024, 0},  // ...unless it started before the area
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeepInside(c.start, c.size, c.areaStart, c.areaSize), c.expected)

@@ -18,8 +18,8 @@
 #include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
-#include <QFontMetrics>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -48,8 +48,7 @@ QByteArray ProgramHelpDocument()
            kCRLF + R"({\b ORLIX VX-4800 Series Settings Program}\par\par\fs24)" + kCRLF +
            R"(This program will help you configure the option jumpers and settings associated with this )"
            R"(product. You should have the product in-hand when first using this program.\par\par)" +
-           kCRLF +
-           R"({\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.\par\par)" +
+           kCRLF + R"({\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.\par\par)" +
            kCRLF +
            R"({\cf2\fs24\b Blue circles} are informational only. They provide information on standard and )"
            R"(optional features of the product family.\par\par)" +
@@ -228,9 +227,7 @@ TEST_P(HelpDocumentTest, IsExactlyTheDocument)
 }
 
 const QByteArray kTitle = "{\\b ORLIX VX-4800 Series Settings Program}";
-auto AssignCardString = [](TSetupSupporter& s) {
-    s.OnGetCardString = [](TObject*, int32_t) { return QString(); };
-};
+auto AssignCardString = [](TSetupSupporter& s) { s.OnGetCardString = [](TObject*, int32_t) { return QString(); }; };
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, HelpDocumentTest,
@@ -238,8 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"ThisProgram", [](TSetupSupporter&) {}, ProgramHelpDocument()},
         DocumentCase{"MultiPort", [](TSetupSupporter& s) { s.SetMultiPort(true); },
                      BeforeEnd(ProgramHelpDocument(), kMultiPortNote)},
-        DocumentCase{"ListsInstalledCards", AssignCardString,
-                     BeforeEnd(ProgramHelpDocument(), CardsLine("VX-4800"))},
+        DocumentCase{"ListsInstalledCards", AssignCardString, BeforeEnd(ProgramHelpDocument(), CardsLine("VX-4800"))},
         DocumentCase{"MultiPortThenCards",
                      [](TSetupSupporter& s) {
                          s.SetMultiPort(true);

@@ -57,7 +57,7 @@ TEST(ComponentTest, FocusEntersAndLeavesContainersSynchronously)
     right->OnEnter = [&](TObject*) { log << "enter right"; };
     right->OnExit = [&](TObject*) { log << "exit right"; };
     left->SetFocus();
-    edit->SetFocus();   // into the other panel: leave left, enter right
+    edit->SetFocus();  // into the other panel: leave left, enter right
     right->SetFocus();  // within right: nothing
     left->SetFocus();
     EXPECT_EQ(log, (QStringList{"enter left", "exit left", "enter right", "exit right", "enter left"}));

@@ -20,8 +20,8 @@ struct Tree {
         outer->SetParent(form.get());
         inner->SetParent(outer);
         label->SetParent(inner);
-        for (TControl* c : {static_cast<TControl*>(outer), static_cast<TControl*>(inner),
-                            static_cast<TControl*>(label)})
+        for (TControl* c :
+             {static_cast<TControl*>(outer), static_cast<TControl*>(inner), static_cast<TControl*>(label)})
             c->SetParentColor(true);
     }
 };

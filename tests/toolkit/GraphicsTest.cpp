@@ -184,8 +184,8 @@ TEST(JpegTest, CorruptOrTruncatedDataIsAnErrorNamingTheFault)
     QByteArray mangledBody = photo;
     for (int i = 1000; i < 1400; ++i)
         mangledBody[i] = static_cast<char>(i * 37);
-    for (const QByteArray& data : {QByteArray(), garbage, photo.left(photo.size() / 2), photo.left(200), badHeader,
-                                   mangledBody}) {
+    for (const QByteArray& data :
+         {QByteArray(), garbage, photo.left(photo.size() / 2), photo.left(200), badHeader, mangledBody}) {
         TJPEGImage jpeg;
         try {
             jpeg.LoadFromData(data);

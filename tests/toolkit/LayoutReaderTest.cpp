@@ -1,19 +1,19 @@
 // The stored-layout reader: errors name the component and property, values
 // are written in declaration order, references resolve after the whole tree.
+#include "LayoutReader.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Colors.h"
 #include "ComboBox.h"
 #include "Form.h"
-#include "LayoutReader.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 
 namespace {
 class TTestForm : public TForm {
@@ -64,11 +64,14 @@ TEST_F(LayoutReaderTest, ErrorsNameTheComponentAndProperty)
          "Layout error in L1, property Color: expects a whole number"},
         {R"({"class":"TLabel","name":"L1","Color":"clNoSuch"})",
          "Layout error in L1, property Color: expects a whole number, not \"clNoSuch\""},
-        {R"({"class":"TLabel","name":"L1","Caption":5})", "Layout error in L1, property Caption: expects a text, not 5"},
+        {R"({"class":"TLabel","name":"L1","Caption":5})",
+         "Layout error in L1, property Caption: expects a text, not 5"},
         {R"({"class":"TMemo","name":"M1","Lines":["a",1]})",
          "Layout error in M1, property Lines: expects an array of texts, not an array"},
-        {R"({"class":"TLabel","name":"L1","Font":[]})", "Layout error in L1, property Font: expects an object, not an array"},
-        {R"({"class":"TLabel","name":"L1","Alignment":3})", "Layout error in L1, property Alignment: expects a name, not 3"},
+        {R"({"class":"TLabel","name":"L1","Font":[]})",
+         "Layout error in L1, property Font: expects an object, not an array"},
+        {R"({"class":"TLabel","name":"L1","Alignment":3})",
+         "Layout error in L1, property Alignment: expects a name, not 3"},
         {R"({"class":"TLabel","name":"L1","Anchors":"akLeft"})",
          "Layout error in L1, property Anchors: expects an array of names, not \"akLeft\""},
         {R"({"class":"TLabel","name":"L1","Anchors":["akLeft","akWobble"]})",
@@ -106,8 +109,7 @@ TEST_F(LayoutReaderTest, WritesPropertiesInDeclarationOrderNotFileOrder)
     // AutoSize is declared before Picture: a stored "false" must be in force
     // when the picture arrives, or the panel would take the picture's size.
     TTestForm form(nullptr);
-    TLayoutReader(&form, form.Handlers())
-        .Read(Wrap(R"({"class":"TBoardImage","name":"I1","Width":100,"Height":90,
+    TLayoutReader(&form, form.Handlers()).Read(Wrap(R"({"class":"TBoardImage","name":"I1","Width":100,"Height":90,
                        "Picture":":/assets/board.jpg","AutoSize":false})"));
     auto* image = dynamic_cast<TBoardImage*>(form.FindComponent(QStringLiteral("I1")));
     ASSERT_NE(image, nullptr);
@@ -119,8 +121,7 @@ TEST_F(LayoutReaderTest, WritesPropertiesInDeclarationOrderNotFileOrder)
 TEST_F(LayoutReaderTest, BindsEventsAndResolvesForwardReferences)
 {
     TTestForm form(nullptr);
-    TLayoutReader(&form, form.Handlers())
-        .Read(Wrap(R"({"class":"TBoardImage","name":"I1","First":"H1","children":[
+    TLayoutReader(&form, form.Handlers()).Read(Wrap(R"({"class":"TBoardImage","name":"I1","First":"H1","children":[
                         {"class":"TBoardHighlight","name":"H1","Title":"A","CreatePopup":false}]},
                       {"class":"TButton","name":"B1","OnClick":"Clicked"})"));
     auto* image = dynamic_cast<TBoardImage*>(form.FindComponent(QStringLiteral("I1")));

@@ -1,8 +1,8 @@
 // The RTF reader: formatting from the font and colour tables, characters
 // from escapes, skipped destinations, and input that is broken in every way
 // a file can be broken.
-#include "RichEdit.h"
 #include "RtfReader.h"
+#include "RichEdit.h"
 #include "TestSupport.h"
 
 #include <QTextCursor>
@@ -77,32 +77,28 @@ struct TextCase {
 
 class RtfTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(RtfTextTest, ReadsTheText)
-{
-    EXPECT_EQ(RawText(GetParam().rtf), GetParam().text);
-}
+TEST_P(RtfTextTest, ReadsTheText) { EXPECT_EQ(RawText(GetParam().rtf), GetParam().text); }
 
 // Escapes, Unicode with its stand-in characters, and the words that are characters.
 INSTANTIATE_TEST_SUITE_P(
     Characters, RtfTextTest,
-    ::testing::Values(
-        TextCase{"Cp1252Escape", "{\\rtf1 \\'b1 5%}", QStringLiteral(u"\u00B1 5%")},
-        TextCase{"Cp1252High", "{\\rtf1 \\'80\\'93x\\'94}", QStringLiteral(u"\u20AC\u201Cx\u201D")},
-        TextCase{"RawHighByte", "{\\rtf1 caf\xe9}", QStringLiteral(u"caf\u00E9")},
-        TextCase{"UnicodeDefaultSkip", "{\\rtf1 \\u8364?x}", QStringLiteral(u"\u20ACx")},
-        TextCase{"UnicodeSkipTwo", "{\\rtf1\\uc2 \\u8364ab c}", QStringLiteral(u"\u20AC c")},
-        TextCase{"UnicodeSkipNone", "{\\rtf1\\uc0 \\u8364 x}", QStringLiteral(u"\u20ACx")},
-        TextCase{"UnicodeNegative", "{\\rtf1 \\u-3913?}", QStringLiteral(u"\uF0B7")},
-        TextCase{"UnicodeSkipsAnEscape", "{\\rtf1 \\u8364\\'80x}", QStringLiteral(u"\u20ACx")},
-        TextCase{"UnicodeSkipEndsWithGroup", "{\\rtf1 {\\uc3\\u8364 a}b}", QStringLiteral(u"\u20ACb")},
-        TextCase{"UnicodeSkipIsPerGroup", "{\\rtf1 {\\uc2 x}\\u8364?y}", QStringLiteral(u"x\u20ACy")},
-        TextCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral(u"\U0001F600")},
-        TextCase{"UnicodeControlCharacterDropped", "{\\rtf1 a\\u12?\\u10?b}", QStringLiteral("ab")},
-        TextCase{"LoneSurrogate", "{\\rtf1 a\\u-10179?b}", QStringLiteral(u"a\uFFFDb")},
-        TextCase{"Emdash", "{\\rtf1 a \\emdash  b}", QStringLiteral(u"a \u2014 b")},
-        TextCase{"Symbols", "{\\rtf1 \\{\\}\\\\a\\~b\\-c}", QStringLiteral(u"{}\\a\u00A0bc")},
-        TextCase{"LineBreakAndTab", "{\\rtf1 a\\line b\\tab c}", QStringLiteral(u"a\u2028b\tc")},
-        TextCase{"SourceLineBreaksAreNoText", "{\\rtf1 a\r\nb\\par\r\nc}", QStringLiteral(u"ab\u2029c")}),
+    ::testing::Values(TextCase{"Cp1252Escape", "{\\rtf1 \\'b1 5%}", QStringLiteral(u"\u00B1 5%")},
+                      TextCase{"Cp1252High", "{\\rtf1 \\'80\\'93x\\'94}", QStringLiteral(u"\u20AC\u201Cx\u201D")},
+                      TextCase{"RawHighByte", "{\\rtf1 caf\xe9}", QStringLiteral(u"caf\u00E9")},
+                      TextCase{"UnicodeDefaultSkip", "{\\rtf1 \\u8364?x}", QStringLiteral(u"\u20ACx")},
+                      TextCase{"UnicodeSkipTwo", "{\\rtf1\\uc2 \\u8364ab c}", QStringLiteral(u"\u20AC c")},
+                      TextCase{"UnicodeSkipNone", "{\\rtf1\\uc0 \\u8364 x}", QStringLiteral(u"\u20ACx")},
+                      TextCase{"UnicodeNegative", "{\\rtf1 \\u-3913?}", QStringLiteral(u"\uF0B7")},
+                      TextCase{"UnicodeSkipsAnEscape", "{\\rtf1 \\u8364\\'80x}", QStringLiteral(u"\u20ACx")},
+                      TextCase{"UnicodeSkipEndsWithGroup", "{\\rtf1 {\\uc3\\u8364 a}b}", QStringLiteral(u"\u20ACb")},
+                      TextCase{"UnicodeSkipIsPerGroup", "{\\rtf1 {\\uc2 x}\\u8364?y}", QStringLiteral(u"x\u20ACy")},
+                      TextCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral(u"\U0001F600")},
+                      TextCase{"UnicodeControlCharacterDropped", "{\\rtf1 a\\u12?\\u10?b}", QStringLiteral("ab")},
+                      TextCase{"LoneSurrogate", "{\\rtf1 a\\u-10179?b}", QStringLiteral(u"a\uFFFDb")},
+                      TextCase{"Emdash", "{\\rtf1 a \\emdash  b}", QStringLiteral(u"a \u2014 b")},
+                      TextCase{"Symbols", "{\\rtf1 \\{\\}\\\\a\\~b\\-c}", QStringLiteral(u"{}\\a\u00A0bc")},
+                      TextCase{"LineBreakAndTab", "{\\rtf1 a\\line b\\tab c}", QStringLiteral(u"a\u2028b\tc")},
+                      TextCase{"SourceLineBreaksAreNoText", "{\\rtf1 a\r\nb\\par\r\nc}", QStringLiteral(u"ab\u2029c")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Destinations whose content is not text.
@@ -141,28 +137,28 @@ QByteArray Nested(int depth, const QByteArray& inner, bool close)
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, RtfBrokenTest,
-    ::testing::Values(
-        BrokenCase{"ExtraClosingBraces", "}}{\\rtf1 abc}}}def", QStringLiteral("abcdef")},
-        BrokenCase{"MissingClosingBrace", "{\\rtf1{\\b bold", QStringLiteral("bold")},
-        BrokenCase{"HugeParameters",
-                   "{\\rtf1\\fs99999999999999999999999999 big\\cf-99999999999999999999 col"
-                   "\\uc99999999999999999999 \\f123456789012345678 ok}",
-                   QStringLiteral("bigcolok")},
-        BrokenCase{"HugeUnicode", "{\\rtf1 \\u99999999999999999999?x}", QStringLiteral(u"\uFFFDx")},
-        BrokenCase{"HugeColourComponents", "{\\rtf1{\\colortbl\\red999999999999\\green-5\\blue7;}\\cf0 c}",
-                   QStringLiteral("c")},
-        BrokenCase{"CutInControlWord", "{\\rtf1 abc\\pa", QStringLiteral("abc")},
-        BrokenCase{"CutAfterBackslash", "{\\rtf1 abc\\", QStringLiteral("abc")},
-        BrokenCase{"CutInHexEscape", "{\\rtf1 abc\\'4", QStringLiteral("abc")},
-        BrokenCase{"CutInParameter", "{\\rtf1 abc\\fs-", QStringLiteral("abc")},
-        BrokenCase{"CutInUnicodeFallback", "{\\rtf1 a\\uc1\\u8364", QStringLiteral(u"a\u20AC")},
-        BrokenCase{"BinaryPastTheEnd", "{\\rtf1 abc\\bin999999999 xyz", QStringLiteral("abc")},
-        BrokenCase{"BadHexDigits", "{\\rtf1 a\\'zzb}", QStringLiteral("azzb")},
-        BrokenCase{"NotRtfAtAll", "just words", QStringLiteral("just words")},
-        BrokenCase{"Nested100000", Nested(100000, "deep", true) + "after", QStringLiteral("deepafter")},
-        BrokenCase{"Nested100000NeverClosed", Nested(100000, "\\b deep\\par more", false),
-                   QStringLiteral(u"deep\u2029more")},
-        BrokenCase{"DeepStateChangesIgnored", Nested(5000, "{\\*\\x hidden}shown", true), QStringLiteral("shown")}),
+    ::testing::Values(BrokenCase{"ExtraClosingBraces", "}}{\\rtf1 abc}}}def", QStringLiteral("abcdef")},
+                      BrokenCase{"MissingClosingBrace", "{\\rtf1{\\b bold", QStringLiteral("bold")},
+                      BrokenCase{"HugeParameters",
+                                 "{\\rtf1\\fs99999999999999999999999999 big\\cf-99999999999999999999 col"
+                                 "\\uc99999999999999999999 \\f123456789012345678 ok}",
+                                 QStringLiteral("bigcolok")},
+                      BrokenCase{"HugeUnicode", "{\\rtf1 \\u99999999999999999999?x}", QStringLiteral(u"\uFFFDx")},
+                      BrokenCase{"HugeColourComponents",
+                                 "{\\rtf1{\\colortbl\\red999999999999\\green-5\\blue7;}\\cf0 c}", QStringLiteral("c")},
+                      BrokenCase{"CutInControlWord", "{\\rtf1 abc\\pa", QStringLiteral("abc")},
+                      BrokenCase{"CutAfterBackslash", "{\\rtf1 abc\\", QStringLiteral("abc")},
+                      BrokenCase{"CutInHexEscape", "{\\rtf1 abc\\'4", QStringLiteral("abc")},
+                      BrokenCase{"CutInParameter", "{\\rtf1 abc\\fs-", QStringLiteral("abc")},
+                      BrokenCase{"CutInUnicodeFallback", "{\\rtf1 a\\uc1\\u8364", QStringLiteral(u"a\u20AC")},
+                      BrokenCase{"BinaryPastTheEnd", "{\\rtf1 abc\\bin999999999 xyz", QStringLiteral("abc")},
+                      BrokenCase{"BadHexDigits", "{\\rtf1 a\\'zzb}", QStringLiteral("azzb")},
+                      BrokenCase{"NotRtfAtAll", "just words", QStringLiteral("just words")},
+                      BrokenCase{"Nested100000", Nested(100000, "deep", true) + "after", QStringLiteral("deepafter")},
+                      BrokenCase{"Nested100000NeverClosed", Nested(100000, "\\b deep\\par more", false),
+                                 QStringLiteral(u"deep\u2029more")},
+                      BrokenCase{"DeepStateChangesIgnored", Nested(5000, "{\\*\\x hidden}shown", true),
+                                 QStringLiteral("shown")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfReaderTest, EveryByteValueIsSurvived)
