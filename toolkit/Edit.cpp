@@ -6,6 +6,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <limits>
+
+namespace {
+// A maximum length of 0 means none; the line edit's own default would cut a
+// text at 32767 characters.
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+}  // namespace
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
 {
@@ -13,7 +20,7 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
     // control's font only, not first in the application's, a font no control
     // here shows.
     edit_->setFrame(true);
-    edit_->setMaxLength(32767);
+    edit_->setMaxLength(kNoLimit);
     SetInner(edit_);
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { InnerTextChanged(t); }); });
@@ -25,7 +32,7 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
 void TEdit::SetMaxLength(int v)
 {
     maxLength_ = std::max(0, v);
-    edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : kNoLimit);
 }
 
 void TEdit::SetReadOnly(bool v)

@@ -327,6 +327,15 @@ TEST_F(CardSettingsTest, InvalidTextOnlyGreysTheField)
     EXPECT_TRUE(ShowsValid());
     EXPECT_EQ(Edit()->Text(), QStringLiteral("3e0"));
     EXPECT_EQ(BaseJumpers(), QStringLiteral("OOOOO"));
+
+    // The field has no length limit: leading zeros of any number are taken
+    // whole, and the address behind them counts.
+    const QString longText = QString(40000, u'0') + QStringLiteral("2A0");
+    PasteAll(longText);
+    EXPECT_EQ(Edit()->LineEdit()->text().size(), longText.size());
+    EXPECT_TRUE(ShowsValid());
+    EXPECT_EQ(Feedback(), QString());
+    EXPECT_EQ(BaseJumpers(), QStringLiteral("OCOCO"));
 }
 
 TEST_F(CardSettingsTest, KeyFilterLetsOnlyHexDigitsThrough)
