@@ -8,6 +8,7 @@
 #include "EllipseShade.h"
 #include "Label.h"
 #include "MainMenu.h"
+#include "Monitors.h"
 #include "PopupForm.h"
 #include "PopupPlacement.h"
 #include "RadioPanel.h"
@@ -294,7 +295,13 @@ void TBoardHighlight::ShowPopup()
     popup_->SetFormStyle(fsStayOnTop);
     popup_->SetAutoScroll(false);
 
-    const TPopupPlacement place = PlacePopup(PopupRequest(), Seams::WorkArea());
+    // The popup opens on the monitor of the circle's window.
+    const TForm* form = ParentForm();
+    const std::vector<TMonitor> monitors = Seams::Monitors();
+    const TMonitor monitor = form ? MonitorOf(monitors, form->BoundsRect()) : Monitors::MainMonitor(monitors);
+    TPopupRequest request = PopupRequest();
+    request.monitorOrigin = {monitor.Bounds.Left, monitor.Bounds.Top};
+    const TPopupPlacement place = PlacePopup(request, monitor.WorkArea);
     if (radioPanel_)
         HostPanel(place.content);
     else
@@ -314,8 +321,8 @@ void TBoardHighlight::ShowPopup()
     popup_->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
     popup_->BuildChildren(radioPanel_ ? radioPanel_->MemoHeight() : PopupLayout::kDefaultMemoHeight,
                           radioPanel_ ? radioPanel_->Lines() : QStringList());
-    // Keep the popup, frame and title bar included, on the primary screen.
-    popup_->PlaceOnScreen(place.wanted);
+    // Keep the popup, frame and title bar included, on that monitor.
+    popup_->PlaceOnScreen(place.wanted, monitor.WorkArea);
 
     popup_->ShowWindow();
     if (radioPanel_)

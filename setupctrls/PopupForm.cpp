@@ -11,11 +11,12 @@ using namespace PopupLayout;
 
 TPopupForm::TPopupForm(TComponent* owner) : TForm(owner) { WatchPointerLeaves(); }
 
-void TPopupForm::PlaceOnScreen(TPoint wanted)
+void TPopupForm::PlaceOnScreen(TPoint wanted, const TRect& area)
 {
     wanted_ = wanted;
+    area_ = area;
     placed_ = true;
-    const TRect b = KeepOnArea(wanted, {Width(), Height()}, Seams::WorkArea());
+    const TRect b = KeepOnArea(wanted, {Width(), Height()}, area);
     SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
@@ -26,7 +27,7 @@ void TPopupForm::FrameArrived()
     // right after sizing, so it follows.
     SetMinSize(std::max(kMinOuter.Width, Width()), std::max(kMinOuter.Height, Height()));
     if (placed_)
-        PlaceOnScreen(wanted_);
+        PlaceOnScreen(wanted_, area_);
 }
 
 void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)

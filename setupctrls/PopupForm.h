@@ -33,10 +33,10 @@ public:
     bool ContainsScreenPoint(TPoint p) const;
 
     // Places the popup at its wanted outer top-left, moved just inside the
-    // screen's available area. Until the window manager has framed the popup
-    // its outer size is a guess; once the real frame is known the popup is
-    // kept inside again from the same wanted place.
-    void PlaceOnScreen(TPoint wanted);
+    // available area of its monitor. Until the window manager has framed the
+    // popup its outer size is a guess; once the real frame is known the popup
+    // is kept inside again from the same wanted place.
+    void PlaceOnScreen(TPoint wanted, const TRect& area);
 
 protected:
     void Activate(bool active) override;
@@ -48,5 +48,6 @@ private:
     TButton* done_ = nullptr;
     TMemo* memo_ = nullptr;
     TPoint wanted_{0, 0};
+    TRect area_;
     bool placed_ = false;
 };

@@ -10,7 +10,8 @@ TSize ContentClient(const TPopupRequest& r)
     return {kDefaultOuter.Width - r.frame.Width, kDefaultOuter.Height - r.frame.Height};
 }
 
-TPoint WantedTopLeft(const TPopupRequest& r)
+// Where the popup wants to be, relative to the monitor's top-left corner.
+TPoint WantedOnMonitor(const TPopupRequest& r)
 {
     if (!r.hasParent)
         return {0, 0};
@@ -22,6 +23,12 @@ TPoint WantedTopLeft(const TPopupRequest& r)
     if (r.hasPanel)
         return {r.parent.Left, r.parent.Top};
     return {r.parent.Left, r.parent.Bottom + kGapBelowParent};
+}
+
+TPoint WantedTopLeft(const TPopupRequest& r)
+{
+    const TPoint p = WantedOnMonitor(r);
+    return {r.monitorOrigin.X + p.X, r.monitorOrigin.Y + p.Y};
 }
 }  // namespace
 

@@ -58,6 +58,10 @@ struct TPopupRequest {
     // The frame and title bar the popup has now (known or guessed; zero when
     // the window system has told nothing of any tool window yet).
     TSize frame;
+    // The top-left corner of the monitor that holds the circle's window: the
+    // stored places count from there, so that on a desktop of several
+    // monitors the popup opens on the one the user works on.
+    TPoint monitorOrigin;
 };
 
 struct TPopupPlacement {
@@ -76,7 +80,7 @@ struct TPopupPlacement {
     TRect bounds;
 };
 
-// Sizes and places a popup for the request on a screen whose available area
+// Sizes and places a popup for the request on a monitor whose available area
 // is workArea.
 TPopupPlacement PlacePopup(const TPopupRequest& request, const TRect& workArea);
 

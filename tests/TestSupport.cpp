@@ -24,7 +24,12 @@ static void InstallRecorders()
     Seam() = SeamLog{};
     Seams::CursorPos = [] { return Seam().cursor; };
     Seams::ScreenSize = [] { return Seam().screen; };
-    Seams::WorkArea = [] { return Bounds(0, 0, Seam().screen.Width, Seam().screen.Height); };
+    Seams::Monitors = [] {
+        if (!Seam().monitors.empty())
+            return Seam().monitors;
+        const TRect whole = Bounds(0, 0, Seam().screen.Width, Seam().screen.Height);
+        return std::vector<TMonitor>{{whole, whole, true}};
+    };
     Seams::ErrorReport = [](const String& m) { Seam().errors << m; };
     Seams::MessageBox = [](const String& text, const String& caption, unsigned flags) {
         Seam().boxes << QStringLiteral("%1|%2|%3").arg(caption, text).arg(flags);

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 void RegisterAllClasses();
 
@@ -16,6 +17,8 @@ struct SeamLog {
     int nextAnswer = IDOK;  // what the next message box answers
     TPoint cursor{-10000, -10000};
     TSize screen{1024, 768};
+    // The desktop's monitors; when empty, one monitor of the screen's size.
+    std::vector<TMonitor> monitors;
 };
 SeamLog& Seam();
 

@@ -1,7 +1,9 @@
 #include "Application.h"
 
+#include "DisplayGuard.h"
 #include "Form.h"
 #include "IconPixels.h"
+#include "Monitors.h"
 #include "Seams.h"
 
 #include <QAbstractEventDispatcher>
@@ -45,8 +47,18 @@ void InstallFontSubstitutes()
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+// The argument count, once Qt's messages are held for the connection.
+int& HoldingMessages(int& argc, char** argv)
 {
+    HoldQtMessages(argc > 0 ? argv[0] : nullptr);
+    return argc;
+}
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessages(argc, argv), argv)
+{
+    ReleaseQtMessages();
     Application = this;
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
         ahead.get();
@@ -101,6 +113,12 @@ void TApplication::SetDesktopFileName(const String& name) { setDesktopFileName(n
 void TApplication::QueueCall(QObject* context, std::function<void()> call)
 {
     QTimer::singleShot(0, context, [call = std::move(call)] { Guarded(call); });
+}
+
+void TApplication::SetMainForm(TForm* form)
+{
+    mainForm_ = form;
+    Monitors::SetMainWindow(form);
 }
 
 int TApplication::Run()

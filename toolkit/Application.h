@@ -14,6 +14,8 @@ class TForm;
 class TApplication : public QApplication, public TObject {
     Q_OBJECT
 public:
+    // A display that cannot be reached ends the program with one line on
+    // standard error and exit code 1 (DisplayGuard.h), not Qt's abort.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -38,7 +40,8 @@ public:
     void SetDesktopFileName(const String& name);
 
     TForm* MainForm() const { return mainForm_; }
-    void SetMainForm(TForm* form) { mainForm_ = form; }
+    // The main window, on whose monitor the other windows open.
+    void SetMainForm(TForm* form);
 
     // Shows the main form as it is stored (maximized here) and runs the loop
     // until the main form closes.

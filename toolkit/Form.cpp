@@ -3,9 +3,10 @@
 #include "Application.h"
 #include "Colors.h"
 #include "LayoutReader.h"
+#include "LeaveWatch.h"
 #include "MainMenu.h"
+#include "Monitors.h"
 
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -21,24 +22,15 @@ std::vector<TForm*>& FormList()
     return forms;
 }
 
-// The frames the window manager gave windows shown so far: one for tool
-// windows, one for the others, and one of a maximized window (which may lack
-// the borders): the best guess for a window not yet framed, in that order.
-struct KnownFrame {
-    QMargins margins;
-    bool known = false;
-};
-enum FrameKind { fkNormal, fkTool, fkMaximized };
-KnownFrame& FrameOfKind(FrameKind kind)
-{
-    static KnownFrame frames[3];
-    return frames[kind];
-}
-
-TSize Extent(const QMargins& m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
 }  // namespace
 
 const std::vector<TForm*>& TForm::Forms() { return FormList(); }
+
+TFrameGuesses& TForm::KnownFrames()
+{
+    static TFrameGuesses frames;
+    return frames;
+}
 
 TForm::TForm(TComponent* owner) : TWinControl(owner)
 {
@@ -61,25 +53,21 @@ TForm::~TForm()
 
 bool TForm::ToolStyle() const { return borderStyle_ == bsSizeToolWin || borderStyle_ == bsToolWindow; }
 
-QMargins TForm::PlatformFrame() const
+TFrameMargins TForm::PlatformFrame() const
 {
     const QWindow* w = windowHandle();
-    return w && w->handle() ? w->frameMargins() : QMargins();
+    if (!w || !w->handle())
+        return {};
+    const QMargins m = w->frameMargins();
+    return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
-QMargins TForm::FrameMargins() const
+TFrameMargins TForm::FrameMargins() const
 {
     if (!isWindow() || borderStyle_ == bsNoBorder)
         return {};
-    if (frameKnown_)
-        return PlatformFrame();
-    const KnownFrame& same = FrameOfKind(ToolStyle() ? fkTool : fkNormal);
-    const KnownFrame& other = FrameOfKind(ToolStyle() ? fkNormal : fkTool);
-    const KnownFrame& maximized = FrameOfKind(fkMaximized);
-    return same.known ? same.margins : other.known ? other.margins : maximized.known ? maximized.margins : QMargins();
+    return frameKnown_ ? PlatformFrame() : KnownFrames().Guess(ToolStyle());
 }
-
-TSize TForm::FrameExtra() const { return Extent(FrameMargins()); }
 
 TRect TForm::ClientRect() const { return {0, 0, client_->width(), client_->height()}; }
 
@@ -90,10 +78,8 @@ void TForm::PlaceForm()
     // The client area goes inside the frame (known or guessed), so the frame
     // stands where Left and Top say.
     placing_ = true;
-    const QMargins m = FrameMargins();
-    const TRect b = BoundsRect();
-    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, b.Width() - m.left() - m.right()),
-                std::max(1, b.Height() - m.top() - m.bottom()));
+    const TRect inner = InnerRect(BoundsRect(), FrameMargins());
+    setGeometry(inner.Left, inner.Top, inner.Width(), inner.Height());
     placing_ = false;
     LayoutClient();
 }
@@ -143,8 +129,8 @@ void TForm::SetMinSize(int outerWidth, int outerHeight)
 void TForm::ApplyMinSize()
 {
     // Qt's minimum is the widget's, whose area is the window without frame.
-    const TSize extra = FrameExtra();
-    setMinimumSize(std::max(0, minOuterWidth_ - extra.Width), std::max(0, minOuterHeight_ - extra.Height));
+    const TSize inner = InnerMinimum({minOuterWidth_, minOuterHeight_}, FrameMargins());
+    setMinimumSize(inner.Width, inner.Height);
 }
 
 void TForm::ApplyWindowFlags()
@@ -213,32 +199,28 @@ void TForm::PlaceOnFirstShow()
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    if (const std::optional<TRect> centred = CentredBounds())
-        SetBounds(centred->Left, centred->Top, Width(), Height());
+    if (const std::optional<TRect> area = CentreArea()) {
+        const TRect b = CentredIn({Width(), Height()}, *area);
+        SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    }
 }
 
-std::optional<TRect> TForm::CentredBounds() const
+std::optional<TRect> TForm::CentreArea() const
 {
-    TRect around;
-    if (position_ == poScreenCenter) {
-        TSize s = Seams::ScreenSize();
-        around = {0, 0, s.Width, s.Height};
-    } else if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
+    const std::vector<TMonitor> monitors = Seams::Monitors();
+    if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
         TForm* main = Application ? Application->MainForm() : nullptr;
         if (position_ == poOwnerFormCenter)
             if (auto* ownerForm = dynamic_cast<TForm*>(Owner()))
                 main = ownerForm;
-        if (main && main != this) {
-            around = main->BoundsRect();
-        } else {
-            TSize s = Seams::ScreenSize();
-            around = {0, 0, s.Width, s.Height};
-        }
-    } else {
-        return std::nullopt;
+        if (main && main != this)
+            return main->BoundsRect();
     }
-    return Bounds(around.Left + (around.Width() - Width()) / 2, around.Top + (around.Height() - Height()) / 2, Width(),
-                  Height());
+    if (position_ == poScreenCenter || position_ == poMainFormCenter || position_ == poOwnerFormCenter)
+        return Monitors::MainMonitor(monitors).Bounds;
+    if (position_ == poDefaultPosOnly && monitors.size() > 1)
+        return Monitors::MainMonitor(monitors).WorkArea;
+    return std::nullopt;
 }
 
 void TForm::SetVisible(bool v)
@@ -255,7 +237,7 @@ void TForm::SetVisible(bool v)
             showMaximized();
         } else {
             placing_ = !frameKnown_;
-            if (!frameKnown_ && position_ == poDefaultPosOnly)
+            if (!frameKnown_ && position_ == poDefaultPosOnly && !CentreArea())
                 setAttribute(Qt::WA_Moved, false);  // leave the first place to the window system
             show();
             placing_ = false;
@@ -263,7 +245,7 @@ void TForm::SetVisible(bool v)
         if (firstShow) {
             // Platforms that frame a window as it is made tell the frame now;
             // an X11 window manager tells it by the window's first exposure.
-            if (!PlatformFrame().isNull())
+            if (!PlatformFrame().IsNull())
                 LearnFrame();
             else if (!watchingExpose_ && windowHandle()) {
                 watchingExpose_ = true;
@@ -294,41 +276,35 @@ void TForm::LearnFrame()
 {
     if (frameKnown_)
         return;
+    const TFrameMargins guess = FrameMargins();
     frameKnown_ = true;
+    const TFrameMargins real = PlatformFrame();
     const Tk::TWindowState state = WindowState();
-    if (state != wsMinimized) {
-        KnownFrame& kind = FrameOfKind(state == wsMaximized ? fkMaximized : ToolStyle() ? fkTool : fkNormal);
-        kind.margins = PlatformFrame();
-        kind.known = true;
-    }
-    ApplyMinSize();
+    if (state != wsMinimized)
+        KnownFrames().Learn(state == wsMaximized ? TFrameKind::Maximized
+                            : ToolStyle()        ? TFrameKind::Tool
+                                                 : TFrameKind::Normal,
+                            real);
     if (state != wsNormal) {
         // Maximized: the window system's size is the one to keep; take it now
         // that it can be measured against the real frame.
+        ApplyMinSize();
         SyncOuterBounds();
         LayoutClient();
         return;
     }
-    // Placed with a guessed frame: place it again with the real one, keeping
-    // its client size when that is how it was sized, else its outer size.
-    const int cw = ClientWidth(), ch = ClientHeight();
+    // Placed with a guessed frame: whatever was fixed from the guess is
+    // worked out again from the real frame. The minimum goes out of the way
+    // first, since one fixed with a thicker guess would hold the client area
+    // larger than its contents asked for.
+    setMinimumSize(0, 0);
     const bool keepClient = clientSized_;
-    if (keepClient) {
-        // The outer size takes the real frame before the window is placed
-        // again, so the client area keeps its size throughout: every change
-        // of it lays its controls out anew, a rich text document among them.
-        SetClientWidth(cw);
-        SetClientHeight(ch);
-    }
-    PlaceForm();
-    if (keepClient && (ClientWidth() != cw || ClientHeight() != ch)) {
-        SetClientWidth(cw);
-        SetClientHeight(ch);
-    }
-    // A centred window is centred again with its real outer size.
-    if (const std::optional<TRect> centred = CentredBounds())
-        SetBounds(centred->Left, centred->Top, Width(), Height());
+    const TRect b = BoundsWithRealFrame({BoundsRect(), guess, real, keepClient, CentreArea()});
+    SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    clientSized_ = keepClient;
+    PlaceForm();  // the same outer bounds may need a new inner place
     Guarded([this] { FrameArrived(); });
+    ApplyMinSize();
 }
 
 void TForm::FixRestoredBounds()
@@ -336,53 +312,25 @@ void TForm::FixRestoredBounds()
     if (!restorePending_ || !frameKnown_ || WindowState() != wsNormal)
         return;
     restorePending_ = false;
-    if (BoundsRect() == normalBounds_)
+    TRect b = normalBounds_;
+    // A centred window is centred on the monitor it was maximized on.
+    if (position_ == poScreenCenter && maximizedBounds_.Width() > 0)
+        b = CentredIn({b.Width(), b.Height()}, MonitorOf(Seams::Monitors(), maximizedBounds_).Bounds);
+    if (BoundsRect() == b)
         return;
-    SetBounds(normalBounds_.Left, normalBounds_.Top, normalBounds_.Width(), normalBounds_.Height());
+    SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
 bool TForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == windowHandle()) {
-        if (e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
-            Guarded([this] { LearnFrame(); });
-    } else if (watchingLeaves_ && e->type() == QEvent::Leave) {
-        Guarded([this] { PointerLeft(); });
-    } else if (watchingLeaves_ && e->type() == QEvent::ChildAdded) {
-        // A part added inside a watched part reports its leaves too.
-        if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
-            WatchLeavesOf(child);
-    }
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
+        Guarded([this] { LearnFrame(); });
     return TWinControl::eventFilter(o, e);
 }
 
 void TForm::WatchPointerLeaves()
 {
-    watchingLeaves_ = true;
-    WatchLeavesOf(this);
-}
-
-void TForm::WatchLeavesOf(QObject* o)
-{
-    if (o != this)
-        o->installEventFilter(this);  // Qt keeps one entry per filter
-    for (QObject* child : o->children())
-        if (child->isWidgetType())
-            WatchLeavesOf(child);
-}
-
-void TForm::childEvent(QChildEvent* e)
-{
-    TWinControl::childEvent(e);
-    if (watchingLeaves_ && e->added() && e->child()->isWidgetType())
-        WatchLeavesOf(e->child());
-}
-
-void TForm::leaveEvent(QEvent* e)
-{
-    TWinControl::leaveEvent(e);
-    if (watchingLeaves_)
-        Guarded([this] { PointerLeft(); });
+    new TLeaveWatch(this, [this] { PointerLeft(); });
 }
 
 void TForm::Close()
@@ -521,8 +469,10 @@ void TForm::keyPressEvent(QKeyEvent* e)
 
 void TForm::SyncOuterBounds()
 {
-    const QRect g = geometry().marginsAdded(FrameMargins());
-    SyncBounds(Bounds(g.x(), g.y(), g.width(), g.height()));
+    const QRect g = geometry();
+    SyncBounds(OuterRect(Bounds(g.x(), g.y(), g.width(), g.height()), FrameMargins()));
+    if (frameKnown_ && isMaximized())
+        maximizedBounds_ = BoundsRect();
 }
 
 void TForm::moveEvent(QMoveEvent*)

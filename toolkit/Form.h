@@ -9,9 +9,9 @@
 // known, so outer sizes, minimum sizes and restored sizes keep their meaning.
 #pragma once
 
+#include "FormGeometry.h"
 #include "WinControl.h"
 
-#include <QMargins>
 #include <QPointer>
 #include <optional>
 
@@ -34,6 +34,9 @@ public:
 
     // Every form of the application, in creation order.
     static const std::vector<TForm*>& Forms();
+    // The frames the window manager gave the windows framed so far: the
+    // guesses for windows not framed yet.
+    static TFrameGuesses& KnownFrames();
 
     TForm* ParentForm() const override { return const_cast<TForm*>(this); }
     QWidget* ClientWidget() override { return client_; }
@@ -110,26 +113,24 @@ public:
     // Frame and title bar around the client area: the window's own once the
     // window system has told it, before that the frame of a window of the
     // same kind already shown, else none.
-    TSize FrameExtra() const;
-    QMargins FrameMargins() const;
+    TSize FrameExtra() const { return FrameMargins().Extent(); }
+    TFrameMargins FrameMargins() const;
     // The window system has told this window's frame.
     bool FrameKnown() const { return frameKnown_; }
 
 protected:
     // The real frame has just become known and the window was placed again
-    // with it; a form that keeps itself somewhere (on the screen) acts here.
+    // with it; a form that fixed its minimum from its size, or keeps itself
+    // somewhere (on the screen), does so again here. The minimum given
+    // before is applied with the real frame once this returns.
     virtual void FrameArrived() {}
     // From now on PointerLeft() runs whenever the pointer leaves the window
-    // or any control in it, children added later included. The platform
-    // tells a container nothing when the pointer goes from one of its
-    // children straight out of the window, so every part reports its leaves.
+    // or any control in it, children added later included.
     void WatchPointerLeaves();
     // The pointer left the window or a part of it (it may still be inside
     // the window: where it is now decides).
     virtual void PointerLeft() {}
     bool eventFilter(QObject* o, QEvent* e) override;
-    void childEvent(QChildEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -140,9 +141,10 @@ protected:
 private:
     void ApplyWindowFlags();
     void PlaceOnFirstShow();
-    // Where a centred window goes with its present size; empty when the
-    // form is not centred.
-    std::optional<TRect> CentredBounds() const;
+    // The area a centred window is centred in; empty when the form is not
+    // centred. A window whose place the window system would choose is
+    // centred on the main window's monitor when there are several.
+    std::optional<TRect> CentreArea() const;
     void ApplyMinSize();
     // The window's first exposure: its frame is now the window manager's.
     void LearnFrame();
@@ -150,10 +152,9 @@ private:
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();
     bool ToolStyle() const;
-    void WatchLeavesOf(QObject* o);
     // Records where the window system put the window, frame included.
     void SyncOuterBounds();
-    QMargins PlatformFrame() const;
+    TFrameMargins PlatformFrame() const;
 
     QWidget* client_ = nullptr;
     TMainMenu* menu_ = nullptr;
@@ -171,8 +172,8 @@ private:
     bool paintedOnce_ = false;
     bool placing_ = false;
     bool watchingExpose_ = false;
-    bool watchingLeaves_ = false;
     bool restorePending_ = false;  // shown maximized before the frame was known
     TRect normalBounds_;
+    TRect maximizedBounds_;  // where it was last maximized
     int minOuterWidth_ = 0, minOuterHeight_ = 0;
 };

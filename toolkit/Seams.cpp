@@ -1,5 +1,7 @@
 #include "Seams.h"
 
+#include "Monitors.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -22,13 +24,32 @@ TSize RealScreenSize()
     return {sz.width(), sz.height()};
 }
 
-TRect RealWorkArea()
+TRect ToRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+std::vector<TMonitor> RealMonitors()
 {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return {0, 0, 800, 600};
-    const QRect a = s->availableGeometry();
-    return Bounds(a.x(), a.y(), a.width(), a.height());
+    std::vector<TMonitor> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* s : QGuiApplication::screens())
+        monitors.push_back({ToRect(s->geometry()), ToRect(s->availableGeometry()), s == primary});
+    if (monitors.empty())
+        monitors.push_back({Bounds(0, 0, 800, 600), Bounds(0, 0, 800, 600), true});
+    return monitors;
+}
+
+// On a desktop of several monitors a box without a parent would open where
+// the platform likes (the primary monitor, or the pointer's); it opens in the
+// middle of the main window's monitor instead. On one monitor the platform's
+// own centring stands.
+void PlaceOnMainMonitor(QWidget& box)
+{
+    const std::vector<TMonitor> monitors = Seams::Monitors();
+    if (monitors.size() < 2)
+        return;
+    const TRect area = Monitors::MainMonitor(monitors).WorkArea;
+    box.adjustSize();
+    const QSize size = box.frameGeometry().size();
+    box.move(area.Left + (area.Width() - size.width()) / 2, area.Top + (area.Height() - size.height()) / 2);
 }
 
 int RealMessageBox(const String& text, const String& caption, unsigned flags)
@@ -49,6 +70,7 @@ int RealMessageBox(const String& text, const String& caption, unsigned flags)
     } else {
         box.addButton(QMessageBox::Ok);
     }
+    PlaceOnMainMonitor(box);
     // Whatever its buttons, a box that asks for the foreground comes up in
     // front and takes the keyboard, even while another program is active.
     if (flags & MB_SETFOREGROUND) {
@@ -65,6 +87,7 @@ int RealMessageBox(const String& text, const String& caption, unsigned flags)
 void RealErrorReport(const String& message)
 {
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    PlaceOnMainMonitor(box);
     box.exec();
 }
 
@@ -76,7 +99,7 @@ int RealStartTimer(QObject* target, int intervalMs) { return target->startTimer(
 namespace Seams {
 std::function<TPoint()> CursorPos = RealCursorPos;
 std::function<TSize()> ScreenSize = RealScreenSize;
-std::function<TRect()> WorkArea = RealWorkArea;
+std::function<std::vector<TMonitor>()> Monitors = RealMonitors;
 std::function<int(const String&, const String&, unsigned)> MessageBox = RealMessageBox;
 std::function<void(const String&)> ErrorReport = RealErrorReport;
 std::function<int(QObject*, int)> StartTimer = RealStartTimer;
@@ -85,7 +108,7 @@ void Reset()
 {
     CursorPos = RealCursorPos;
     ScreenSize = RealScreenSize;
-    WorkArea = RealWorkArea;
+    Monitors = RealMonitors;
     MessageBox = RealMessageBox;
     ErrorReport = RealErrorReport;
     StartTimer = RealStartTimer;

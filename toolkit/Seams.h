@@ -6,15 +6,16 @@
 #include "Types.h"
 
 #include <functional>
+#include <vector>
 
 namespace Seams {
 // Pointer position in screen coordinates.
 extern std::function<TPoint()> CursorPos;
 // Size of the primary screen in pixels.
 extern std::function<TSize()> ScreenSize;
-// The primary screen's available area (without panels and docks), in screen
-// coordinates.
-extern std::function<TRect()> WorkArea;
+// The desktop's monitors, each with its available area (without panels and
+// docks), in screen coordinates.
+extern std::function<std::vector<TMonitor>()> Monitors;
 // A modal message box; returns the button pressed (ID* below).
 extern std::function<int(const String& text, const String& caption, unsigned flags)> MessageBox;
 // The application's standard error report: a message box with the error's text.

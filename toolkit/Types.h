@@ -51,6 +51,15 @@ struct TSize {
 
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
+// One monitor of the desktop: its rectangle in screen coordinates and the part
+// of it that panels and docks leave to windows.
+struct TMonitor {
+    TRect Bounds;
+    TRect WorkArea;
+    bool Primary = false;
+    bool operator==(const TMonitor&) const = default;
+};
+
 class TObject {
 public:
     virtual ~TObject() = default;

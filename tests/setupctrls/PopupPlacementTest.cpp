@@ -51,6 +51,12 @@ TEST(PopupPlacementTest, SizesAndPlacesThePopup)
     TPopupRequest orphan = WithoutPanel({0, 0});
     orphan.hasParent = false;
     orphan.onBoard = false;
+    // The main window on a second monitor, right of a 1366x768 primary, or
+    // below it.
+    TPopupRequest onRight = OnBoard({193, 153}, {500, 40}, {8, 27});
+    onRight.monitorOrigin = {1366, 0};
+    TPopupRequest below = OnBoard({193, 153}, {950, 600}, {8, 27});
+    below.monitorOrigin = {0, 768};
     const Case cases[] = {
         {"a panel: its size, the text area and the buttons beneath; the place it was stored at, "
          "moved as far as the board moved",
@@ -124,6 +130,20 @@ TEST(PopupPlacementTest, SizesAndPlacesThePopup)
          {193, 262},
          {-50, 78},
          Bounds(0, 78, 201, 289)},
+        {"the main window's monitor right of the primary: the same place on that monitor",
+         onRight,
+         TRect{1366, 0, 2646, 1024},
+         {193, 262},
+         {193, 262},
+         {1916, 118},
+         Bounds(1916, 118, 201, 289)},
+        {"... and kept inside that monitor's area, not the primary's",
+         below,
+         TRect{0, 768, 1024, 1536},
+         {193, 262},
+         {193, 262},
+         {1000, 1446},
+         Bounds(823, 1247, 201, 289)},
         {"larger than the screen: its end inside",
          OnBoard({193, 153}, {500, 40}, {8, 27}),
          TRect{0, 0, 1024, 200},

@@ -85,6 +85,66 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
     EXPECT_EQ(p->minimumSize() + QSize(p->FrameExtra().Width, p->FrameExtra().Height), outer.size());
 }
 
+// Whatever frame the popup was sized with before the window manager told
+// the real one, a thicker one (as a maximized window's) or a thinner one, its
+// client area ends at its contents' size, and so does its minimum.
+TEST_F(PopupTest, TheClientAreaIsTheContentsSizeWhateverFrameWasGuessed)
+{
+    const TFrameGuesses saved = TForm::KnownFrames();
+    for (const TFrameMargins guess : {TFrameMargins{5, 42, 5, 5}, TFrameMargins{0, 0, 0, 0}}) {
+        TestBoard b(false);
+        auto* panel = new TRadioPanel(&b.form);
+        panel->SetParent(&b.form);
+        panel->SetBounds(300, 20, 193, 153);
+        TBoardHighlight* h = b.Circle("Guessed");
+        h->SetRadioPanel(panel);
+        TForm::KnownFrames().Learn(TFrameKind::Tool, guess);
+        h->Perform(CM_MOUSEENTER, 0, 0);
+        TPopupForm* p = h->Popup();
+        ASSERT_NE(p, nullptr);
+        ProcessEvents(50);
+        ASSERT_TRUE(p->FrameKnown());
+        ASSERT_NE(p->FrameMargins(), guess) << "the platform's frame must differ from the guess";
+        const TSize extra = p->FrameExtra();
+        EXPECT_EQ(p->geometry().size(), QSize(193, 262)) << "guess " << guess.Top;
+        EXPECT_EQ(p->minimumSize(), QSize(193, 262)) << "guess " << guess.Top;
+        EXPECT_EQ(QSize(p->Width(), p->Height()), QSize(193 + extra.Width, 262 + extra.Height));
+        EXPECT_EQ(p->frameGeometry(), QRect(p->Left(), p->Top(), p->Width(), p->Height()));
+    }
+    TForm::KnownFrames() = saved;
+}
+
+// On a desktop of two monitors the popup opens on the one holding the main
+// window: at the same place relative to that monitor's corner as on the
+// primary, and kept inside that monitor's area.
+TEST_F(PopupTest, APopupOpensOnTheMonitorOfItsWindow)
+{
+    const TMonitor primary{Bounds(0, 0, 1366, 768), Bounds(0, 0, 1366, 740), true};
+    const TMonitor right{Bounds(1366, 0, 1280, 1024), Bounds(1366, 0, 1280, 1000), false};
+    auto open = [](const std::vector<TMonitor>& monitors, int formLeft, TPoint stored) {
+        Seam().monitors = monitors;
+        TestBoard b(false);
+        b.form.SetLeft(formLeft);
+        auto* panel = new TRadioPanel(&b.form);
+        panel->SetParent(&b.form);
+        panel->SetBounds(stored.X, stored.Y, 193, 153);
+        TBoardHighlight* h = b.Circle("Where");
+        h->SetRadioPanel(panel);
+        h->Perform(CM_MOUSEENTER, 0, 0);
+        ProcessEvents(50);
+        TPopupForm* p = h->Popup();
+        return p ? Bounds(p->Left(), p->Top(), p->Width(), p->Height()) : TRect{};
+    };
+    const TRect alone = open({primary}, 100, {300, 20});
+    const TRect onPrimary = open({primary, right}, 100, {300, 20});
+    const TRect onRight = open({primary, right}, 1500, {300, 20});
+    EXPECT_EQ(onPrimary, alone);
+    EXPECT_EQ(onRight, Bounds(alone.Left + 1366, alone.Top, alone.Width(), alone.Height()));
+    const TRect farOnRight = open({primary, right}, 1500, {2000, 2000});
+    EXPECT_EQ(farOnRight.Right, 2646);
+    EXPECT_EQ(farOnRight.Bottom, 1000);
+}
+
 TEST_F(PopupTest, WithoutAMenuPreviousAndNextDoNothingAndDoneCloses)
 {
     TestBoard b(false);

@@ -1,6 +1,7 @@
 // Outer sizes under a frame. Qt's offscreen platform frames every decorated
 // window (a few pixels each side), as a window manager does, so these rules
 // show here as they do on a desktop.
+#include "Application.h"
 #include "Form.h"
 #include "TestSupport.h"
 
@@ -44,4 +45,67 @@ TEST_F(FormFrameTest, RestoringAWindowFirstShownMaximizedGivesItsOuterSizeCentre
     EXPECT_EQ(form.Left(), (1024 - 879) / 2);
     EXPECT_EQ(form.Top(), (768 - 635) / 2);
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(form.Left(), form.Top()));
+}
+
+namespace {
+// A window whose minimum is its outer size right after sizing, as a popup's.
+class TContentSizedForm : public TForm {
+public:
+    using TForm::TForm;
+    void FrameArrived() override { SetMinSize(Width(), Height()); }
+};
+}  // namespace
+
+// A window sized with a frame guessed thicker than the real one (a maximized
+// window's, say) must at no moment ask the window system for a minimum that
+// would hold its client area larger than its contents; a window manager
+// would keep it larger for good.
+TEST_F(FormFrameTest, AMinimumFixedWithAGuessNeverHoldsTheClientAreaLarger)
+{
+    const TFrameGuesses saved = TForm::KnownFrames();
+    TForm::KnownFrames().Learn(TFrameKind::Tool, {5, 42, 5, 5});
+    TContentSizedForm form(nullptr);
+    form.SetBorderStyle(bsSizeToolWin);
+    form.SetClientWidth(193);
+    form.SetClientHeight(262);
+    form.SetMinSize(form.Width(), form.Height());
+    form.HandleNeeded();
+    QSize largest = form.windowHandle()->minimumSize();
+    QObject::connect(form.windowHandle(), &QWindow::minimumWidthChanged,
+                     [&](int w) { largest.setWidth(std::max(largest.width(), w)); });
+    QObject::connect(form.windowHandle(), &QWindow::minimumHeightChanged,
+                     [&](int h) { largest.setHeight(std::max(largest.height(), h)); });
+    form.ShowWindow();
+    ProcessEvents(50);
+    TForm::KnownFrames() = saved;
+    ASSERT_TRUE(form.FrameKnown());
+    ASSERT_NE(form.FrameMargins(), (TFrameMargins{5, 42, 5, 5})) << "the platform's frame must differ from the guess";
+    EXPECT_LE(largest.width(), 193);
+    EXPECT_LE(largest.height(), 262);
+    EXPECT_EQ(form.geometry().size(), QSize(193, 262));
+    EXPECT_EQ(form.minimumSize(), QSize(193, 262));
+}
+
+// On a desktop of two monitors a window whose place the window system would
+// choose, and a centred one, open on the main window's monitor; with one
+// monitor the first is left to the window system.
+TEST_F(FormFrameTest, SecondaryWindowsOpenOnTheMainWindowsMonitor)
+{
+    const TMonitor primary{Bounds(0, 0, 1366, 768), Bounds(0, 0, 1366, 740), true};
+    const TMonitor right{Bounds(1366, 0, 1280, 1024), Bounds(1366, 0, 1280, 1000), false};
+    Seam().monitors = {primary, right};
+    TForm main(nullptr);
+    main.SetBounds(1400, 50, 1000, 800);
+    Application->SetMainForm(&main);
+    for (const Tk::TPosition position : {poDefaultPosOnly, poScreenCenter}) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        form.SetPosition(position);
+        form.ShowWindow();
+        ProcessEvents(20);
+        const TRect area = position == poDefaultPosOnly ? right.WorkArea : right.Bounds;
+        EXPECT_EQ(form.Left(), area.Left + (area.Width() - form.Width()) / 2) << position;
+        EXPECT_EQ(form.Top(), area.Top + (area.Height() - form.Height()) / 2) << position;
+    }
+    Application->SetMainForm(nullptr);
 }

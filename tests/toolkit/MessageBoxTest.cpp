@@ -1,6 +1,8 @@
 // The real message box behind the seam: its title, text, icon and buttons,
 // the answer each button gives, and the foreground that both kinds of box
 // may ask for.
+#include "Application.h"
+#include "Form.h"
 #include "Seams.h"
 #include "TestSupport.h"
 
@@ -31,6 +33,7 @@ struct Seen {
     bool onTop = false;
     bool raised = false;  // brought to the front of the other windows
     bool active = false;
+    QRect where;  // frame included
 };
 
 // Notes a message box being raised: what putting a window in front of the
@@ -84,6 +87,7 @@ protected:
                 seen.defaultButton = box->standardButton(box->defaultButton());
             seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             seen.active = box->isActiveWindow();
+            seen.where = box->frameGeometry();
             box->button(press)->click();
         });
         poll->start();
@@ -99,6 +103,8 @@ protected:
     Seen seen;
 };
 }  // namespace
+
+class MessageBoxOnMonitorsTest : public MessageBoxTest {};
 
 TEST_P(MessageBoxTest, ShowsWhatTheFlagsAskAndAnswersTheButtonPressed)
 {
@@ -146,3 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {QMessageBox::Retry, QMessageBox::Cancel},
                 QMessageBox::Retry}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a desktop of two monitors a box opens in the middle of the main
+// window's monitor, not on the primary one.
+TEST_F(MessageBoxOnMonitorsTest, OpensOnTheMainWindowsMonitor)
+{
+    const TMonitor primary{Bounds(0, 0, 1366, 768), Bounds(0, 0, 1366, 768), true};
+    const TMonitor right{Bounds(1366, 0, 1280, 1024), Bounds(1366, 0, 1280, 1024), false};
+    Seams::Monitors = [=] { return std::vector<TMonitor>{primary, right}; };
+    TForm main(nullptr);
+    main.SetBounds(1400, 50, 1000, 800);
+    Application->SetMainForm(&main);
+    ShowAndPress(MB_OK, QMessageBox::Ok);
+    Application->SetMainForm(nullptr);
+    ASSERT_TRUE(seen.shown);
+    const QPoint centre = seen.where.center();
+    EXPECT_LE(std::abs(centre.x() - (1366 + 640)), 1) << centre.x();
+    EXPECT_LE(std::abs(centre.y() - 512), 1) << centre.y();
+}
