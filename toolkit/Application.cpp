@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "Form.h"
 #include "IconPixels.h"
 #include "Seams.h"
@@ -48,18 +49,22 @@ void InstallFontSubstitutes()
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+    TForm::SetHost(this);
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
         ahead.get();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
     connect(this, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+    Accessibility::Install();
 }
 
 TApplication::~TApplication()
 {
     if (Application == this)
         Application = nullptr;
+    if (TForm::Host() == this)
+        TForm::SetHost(nullptr);
 }
 
 void TApplication::RequestPlatform(const QByteArray& name)

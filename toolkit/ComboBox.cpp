@@ -94,6 +94,8 @@ int TComboBox::ItemCount() const { return combo_->count(); }
 
 void TComboBox::SetItemText(int index, const String& text) { combo_->setItemText(index, text); }
 
+String TComboBox::AccessItemText(int index) const { return combo_->itemText(index); }
+
 int TComboBox::ItemIndex() const
 {
     if (style_ == csDropDown) {

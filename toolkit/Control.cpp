@@ -1,15 +1,14 @@
 #include "Control.h"
 
 #include "Canvas.h"
-#include "WinControl.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
 {
-    Accessibility::Install();
     setAttribute(Qt::WA_NoMousePropagation, false);
     setFont(font_.ToQFont());
 }
@@ -21,9 +20,9 @@ TControl::~TControl()
         parent_->ChildRemoved(this);
 }
 
-TForm* TControl::ParentForm() const { return parent_ ? parent_->ParentForm() : nullptr; }
+TForm* TControl::ParentForm() const { return parent_ ? parent_->AsControl()->ParentForm() : nullptr; }
 
-void TControl::SetParent(TWinControl* parent)
+void TControl::SetParent(TControlParent* parent)
 {
     if (parent == parent_)
         return;
@@ -37,8 +36,8 @@ void TControl::SetParent(TWinControl* parent)
         parent->ChildAdded(this);
         if (parentColor_)
             ColorChanged();
-        if (parentFont_ && parent->font_ != font_) {
-            font_ = parent->font_;
+        if (const TFont& followed = parent->AsControl()->Font(); parentFont_ && followed != font_) {
+            font_ = followed;
             setFont(font_.ToQFont());
             FontChanged();
         }
@@ -83,7 +82,19 @@ void TControl::AccessStateChanged()
     announcedChecked_ = checked;
     announcedDescription_ = description;
     ++accessAnnouncements_;
-    Accessibility::AnnounceState(this, checkedChanged, descriptionChanged);
+    if (Destroying())
+        return;
+    if (checkedChanged) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = AccessRole() == TAccessRole::ToggleButton;
+        QAccessibleStateChangeEvent e(this, changed);
+        QAccessible::updateAccessibility(&e);
+    }
+    if (descriptionChanged) {
+        QAccessibleEvent e(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void TControl::SetBoundsRaw(const TRect& r)
@@ -167,8 +178,8 @@ void TControl::UpdateAnchorRules()
 {
     anchorBounds_ = bounds_;
     if (parent_) {
-        anchorParentWidth_ = parent_->ClientWidth();
-        anchorParentHeight_ = parent_->ClientHeight();
+        anchorParentWidth_ = parent_->AsControl()->ClientWidth();
+        anchorParentHeight_ = parent_->AsControl()->ClientHeight();
     }
 }
 
@@ -216,7 +227,7 @@ void TControl::SetCaption(const String& text)
 TColor TControl::Color() const
 {
     if (parentColor_ && parent_)
-        return parent_->Color();
+        return parent_->AsControl()->Color();
     return color_;
 }
 
@@ -266,9 +277,9 @@ void TControl::SetParentFont(bool v)
 
 void TControl::ParentFontChanged()
 {
-    if (!parentFont_ || !parent_ || parent_->font_ == font_)
+    if (!parentFont_ || !parent_ || parent_->AsControl()->Font() == font_)
         return;
-    font_ = parent_->font_;
+    font_ = parent_->AsControl()->Font();
     setFont(font_.ToQFont());
     FontChanged();
     ForEachChild([](TControl* c) { c->ParentFontChanged(); });

@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "Colors.h"
-#include "LayoutReader.h"
 #include "MainMenu.h"
 
 #include <QChildEvent>
@@ -387,7 +386,7 @@ void TForm::leaveEvent(QEvent* e)
 
 void TForm::Close()
 {
-    TCloseAction action = (Application && Application->MainForm() == this) ? caFree : caHide;
+    TCloseAction action = (Host() && Host()->MainForm() == this) ? caFree : caHide;
     DoClose(action);
     switch (action) {
     case caNone: return;
@@ -395,8 +394,8 @@ void TForm::Close()
     case caMinimize: showMinimized(); return;
     case caFree:
         SetVisible(false);
-        if (Application && Application->MainForm() == this)
-            Application->Terminate();
+        if (Host() && Host()->MainForm() == this)
+            Host()->Terminate();
         return;
     }
 }
@@ -548,9 +547,17 @@ void TForm::NotePainted()
     if (paintedOnce_)
         return;
     paintedOnce_ = true;
-    if (Application)
-        Application->FormPainted(this);
+    if (Host())
+        Host()->FormPainted(this);
 }
+
+namespace {
+TFormHost* formHost = nullptr;
+}  // namespace
+
+TFormHost* TForm::Host() { return formHost; }
+
+void TForm::SetHost(TFormHost* host) { formHost = host; }
 
 bool TForm::IsReference(const String& property) const
 {
@@ -583,12 +590,4 @@ void TForm::InsertChild(TComponent* child)
     // form without being placed on it.
     if (dynamic_cast<TControl*>(child))
         TWinControl::InsertChild(child);
-}
-
-void TForm::LoadLayout(const QByteArray& json)
-{
-    TLayoutReader reader(this, handlers_);
-    reader.Read(json);
-    if (OnCreate)
-        OnCreate(this);
 }

@@ -51,6 +51,10 @@ struct TSize {
 
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
+// What a control is to a screen reader. Default: what its kind is anyway (a
+// wrapped Qt widget's own role, a window, a plain container, a picture).
+enum class TAccessRole { Default, Picture, StaticText, PushButton, ToggleButton, CheckBox, Window, Dialog };
+
 class TObject {
 public:
     virtual ~TObject() = default;
