@@ -287,8 +287,7 @@ void TBoardHighlight::ShowPopup()
         if (f->Caption() == popupCaption_ && f->Tag() == static_cast<int>(highlightType_))
             return;
 
-    popup_ = new TPopupForm(this);
-    popup_->Highlight = this;
+    popup_ = new TPopupForm(this, *this);
     pinned_ = false;
     popup_->SetBorderStyle(bsSizeToolWin);
     popup_->SetFormStyle(fsStayOnTop);
