@@ -4,11 +4,11 @@
 #pragma once
 
 #include "Form.h"
+#include "StatusBar.h"
 
 class TButton;
 class TMemo;
 class TPopupCircle;
-class TStatusBar;
 
 class TPopupForm : public TForm {
     Q_OBJECT
