@@ -107,7 +107,24 @@ Q_ENUM_NS(TCloseAction)
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Tk::TAnchors)
 
-using namespace Tk;
+// Every layer names these types and values unqualified, as the stored layout
+// does ("akLeft", "taCenter").
+using Tk::TAlign, Tk::TAnchorKind, Tk::TAnchors, Tk::TAlignment, Tk::TTextLayout, Tk::TBevelCut, Tk::TBorderStyle,
+    Tk::TFormBorderStyle, Tk::TFormStyle, Tk::TPosition, Tk::TWindowState, Tk::TComboBoxStyle, Tk::TScrollStyle,
+    Tk::TCloseAction;
+using enum Tk::TAlign;
+using enum Tk::TAnchorKind;
+using enum Tk::TAlignment;
+using enum Tk::TTextLayout;
+using enum Tk::TBevelCut;
+using enum Tk::TBorderStyle;
+using enum Tk::TFormBorderStyle;
+using enum Tk::TFormStyle;
+using enum Tk::TPosition;
+using enum Tk::TWindowState;
+using enum Tk::TComboBoxStyle;
+using enum Tk::TScrollStyle;
+using enum Tk::TCloseAction;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
