@@ -45,9 +45,8 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
 
 void TBoardHighlight::SetTitle(const String& t)
 {
-    if (t == title_)
+    if (!Change(title_, t))
         return;
-    title_ = t;
     popupCaption_ = StripAmpersands(t);
     identName_ = MakeIdentName(t);
     // As the menu entry shows it, so a reader's name matches the menu's.

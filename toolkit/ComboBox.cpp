@@ -59,9 +59,8 @@ void TComboBox::SetStyle(Tk::TComboBoxStyle s)
         return;
     }
     ApplyPendingStyle();
-    if (s == style_)
+    if (!Change(style_, s))
         return;
-    style_ = s;
     int index = combo_->currentIndex();
     if (s == csDropDown)
         MakeEditField();

@@ -138,9 +138,8 @@ TPoint TControl::ClientToScreen(TPoint p) const
 
 void TControl::SetVisible(bool v)
 {
-    if (v == visible_)
+    if (!Change(visible_, v))
         return;
-    visible_ = v;
     if (parent_)
         QWidget::setVisible(v);
     if (parent_ && align_ != alNone)
@@ -149,9 +148,8 @@ void TControl::SetVisible(bool v)
 
 void TControl::SetEnabled(bool v)
 {
-    if (v == enabled_)
+    if (!Change(enabled_, v))
         return;
-    enabled_ = v;
     QWidget::setEnabled(v);
     EnabledChanged();
     Invalidate();
@@ -159,18 +157,16 @@ void TControl::SetEnabled(bool v)
 
 void TControl::SetAlign(Tk::TAlign a)
 {
-    if (a == align_)
+    if (!Change(align_, a))
         return;
-    align_ = a;
     if (parent_)
         parent_->AlignControls();
 }
 
 void TControl::SetAnchors(Tk::TAnchors a)
 {
-    if (a == anchors_)
+    if (!Change(anchors_, a))
         return;
-    anchors_ = a;
     UpdateAnchorRules();
 }
 
@@ -218,9 +214,8 @@ void TControl::ApplyAnchors(int parentWidth, int parentHeight)
 
 void TControl::SetCaption(const String& text)
 {
-    if (text == caption_)
+    if (!Change(caption_, text))
         return;
-    caption_ = text;
     TextChanged();
 }
 
@@ -243,9 +238,8 @@ void TControl::SetColor(TColor c)
 
 void TControl::SetParentColor(bool v)
 {
-    if (v == parentColor_)
+    if (!Change(parentColor_, v))
         return;
-    parentColor_ = v;
     ColorChanged();
 }
 
@@ -258,9 +252,8 @@ void TControl::ParentColorChanged()
 void TControl::SetFont(const TFont& f)
 {
     parentFont_ = false;
-    if (f == font_)
+    if (!Change(font_, f))
         return;
-    font_ = f;
     setFont(font_.ToQFont());
     FontChanged();
     ForEachChild([](TControl* c) { c->ParentFontChanged(); });
@@ -268,9 +261,8 @@ void TControl::SetFont(const TFont& f)
 
 void TControl::SetParentFont(bool v)
 {
-    if (v == parentFont_)
+    if (!Change(parentFont_, v))
         return;
-    parentFont_ = v;
     if (v)
         ParentFontChanged();
 }

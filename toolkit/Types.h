@@ -131,6 +131,22 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 
+// The first step of every property setter: stores value unless the field
+// holds it already, and says whether it did. When nothing changed the setter
+// does nothing more: writing a property's current value requests no repaint
+// and recomputes nothing.
+//
+//     if (!Change(visible_, v))
+//         return;
+template <typename T, typename U>
+[[nodiscard]] bool Change(T& field, const U& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // The error every layer raises; the application's standard error report shows
 // its text.
 class Exception : public std::runtime_error {

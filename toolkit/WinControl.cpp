@@ -221,20 +221,40 @@ void TCustomPanel::NameChanged(const String& oldName)
         SetCaption(Name());
 }
 
-#define PANEL_SETTER(Setter, member)                                                                                   \
-    void TCustomPanel::Setter(decltype(member) v)                                                                      \
-    {                                                                                                                  \
-        if (v == member)                                                                                               \
-            return;                                                                                                    \
-        member = v;                                                                                                    \
-        Invalidate();                                                                                                  \
-    }
-PANEL_SETTER(SetBevelInner, bevelInner_)
-PANEL_SETTER(SetBevelOuter, bevelOuter_)
-PANEL_SETTER(SetBevelWidth, bevelWidth_)
-PANEL_SETTER(SetBorderStyle, borderStyle_)
-PANEL_SETTER(SetBorderWidth, borderWidth_)
-#undef PANEL_SETTER
+void TCustomPanel::SetBevelInner(Tk::TBevelCut v)
+{
+    if (!Change(bevelInner_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelOuter(Tk::TBevelCut v)
+{
+    if (!Change(bevelOuter_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int v)
+{
+    if (!Change(bevelWidth_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(Tk::TBorderStyle v)
+{
+    if (!Change(borderStyle_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderWidth(int v)
+{
+    if (!Change(borderWidth_, v))
+        return;
+    Invalidate();
+}
 
 namespace {
 void Frame(TCanvas& c, TRect& r, TColor topLeft, TColor bottomRight, int width)
