@@ -86,8 +86,8 @@ std::optional<QByteArray> TApplication::ReadResource(const String& path)
 void TApplication::SetIconResource(const String& pixelsPath)
 {
     // The pixels are ready-made at build time (IconPixels.h) and read in
-    // place: decompressing a PNG here cost more than a millisecond before the
-    // main window could show.
+    // place: decompressing a PNG here would hold up the main window
+    // (docs/PERFORMANCE.md has the figures).
     const QResource resource(pixelsPath);
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
         qWarning("%s: no uncompressed icon resource", qPrintable(pixelsPath));
