@@ -7,6 +7,7 @@
 #include "HelpForm.h"
 #include "HexAddress.h"
 #include "Label.h"
+#include "LayoutReader.h"
 #include "MainMenu.h"
 #include "RangeText.h"
 #include "SetupSupporter.h"
@@ -25,7 +26,7 @@ QByteArray MainFormLayout()
 TMainForm::TMainForm(TComponent* owner) : TForm(owner)
 {
     RegisterHandlers();
-    LoadLayout(MainFormLayout());
+    LoadFormLayout(*this, MainFormLayout());
 }
 
 // The handlers the stored layout names, by the names it uses.

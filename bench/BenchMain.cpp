@@ -1,7 +1,7 @@
 // Benchmarks run inside one application object on the offscreen platform.
 #include "Application.h"
-#include "LayoutReader.h"
 #include "Registration.h"
+#include "ToolkitRegistration.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,9 @@
-// The card maker's driver library, loaded at run time by its bare file name.
-// Every entry point is resolved by name; the program itself only ever calls
-// GetNumCards. The library stays loaded until the program ends.
+// The card maker's driver library, loaded at run time by its bare file name,
+// every entry point resolved by name. Only the installed-cards window loads
+// it, and calls nothing but GetNumCards; the support component builds that
+// window only for a host window that supplies a text for each card, which
+// this card's main window does not, so the program as shipped never loads
+// the library. Once loaded, it stays loaded until the program ends.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "LayoutReader.h"
 #include "Registration.h"
+#include "ToolkitRegistration.h"
 
 #include <QCoreApplication>
 #include <QEvent>

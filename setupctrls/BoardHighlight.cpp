@@ -46,9 +46,8 @@ void TBoardHighlight::SetHighlightType(THighlightType t)
 
 void TBoardHighlight::SetTitle(const String& t)
 {
-    if (t == title_)
+    if (!Change(title_, t))
         return;
-    title_ = t;
     popupCaption_ = StripAmpersands(t);
     identName_ = MakeIdentName(t);
     // As the menu entry shows it, so a reader's name matches the menu's.
@@ -288,8 +287,7 @@ void TBoardHighlight::ShowPopup()
         if (f->Caption() == popupCaption_ && f->Tag() == static_cast<int>(highlightType_))
             return;
 
-    popup_ = new TPopupForm(this);
-    popup_->Highlight = this;
+    popup_ = new TPopupForm(this, *this);
     pinned_ = false;
     popup_->SetBorderStyle(bsSizeToolWin);
     popup_->SetFormStyle(fsStayOnTop);

@@ -6,6 +6,7 @@
 
 #include "Canvas.h"
 #include "Control.h"
+#include "PopupCircle.h"
 #include "SetupTypes.h"
 
 class TBoardImage;
@@ -15,7 +16,7 @@ class TPopupForm;
 class TRadioPanel;
 struct TPopupRequest;
 
-class TBoardHighlight : public TGraphicControl {
+class TBoardHighlight : public TGraphicControl, public TPopupCircle {
     Q_OBJECT
     Q_PROPERTY(bool CreatePopup READ CreatePopup WRITE SetCreatePopup)
     Q_PROPERTY(Setup::THighlightType HighlightType READ HighlightType WRITE SetHighlightType)
@@ -68,7 +69,7 @@ public:
     // gives the popup the focus.
     void PinOwnPopup();
     // The group's popup became or stopped being the active window.
-    void SetPopupActive(bool active, bool propagate);
+    void SetPopupActive(bool active, bool propagate) override;
     // Closes the popup this circle built, through the window's ordinary close.
     void ClosePopup();
 
@@ -128,11 +129,10 @@ private:
 
     // The handlers of the popup and of the menu entry.
     void PopupClosed(TObject* Sender, TCloseAction& Action);
-    void DoneButtonClick(TObject* Sender);
-    void PreviousButtonClick(TObject* Sender);
-    void NextButtonClick(TObject* Sender);
+    void DoneButtonClick(TObject* Sender) override;
+    void PreviousButtonClick(TObject* Sender) override;
+    void NextButtonClick(TObject* Sender) override;
     void MenuItemClick(TObject* Sender);
-    friend class TPopupForm;
 
     bool createPopup_ = true;
     Setup::THighlightType highlightType_ = htOptions;

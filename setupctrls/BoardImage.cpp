@@ -11,33 +11,45 @@ TBoardImage::TBoardImage(TComponent* owner) : TWinControl(owner)
     picture_.OnChange = [this] { RefreshPicture(); };
 }
 
-#define BOARD_SETTER(Setter, member)                                                                                   \
-    void TBoardImage::Setter(bool v)                                                                                   \
-    {                                                                                                                  \
-        if (v == member)                                                                                               \
-            return;                                                                                                    \
-        member = v;                                                                                                    \
-        RefreshPicture();                                                                                              \
-    }
-BOARD_SETTER(SetCenter, center_)
-BOARD_SETTER(SetStretch, stretch_)
-BOARD_SETTER(SetScale, scale_)
-BOARD_SETTER(SetTransparent, transparent_)
-#undef BOARD_SETTER
+void TBoardImage::SetCenter(bool v)
+{
+    if (!Change(center_, v))
+        return;
+    RefreshPicture();
+}
+
+void TBoardImage::SetStretch(bool v)
+{
+    if (!Change(stretch_, v))
+        return;
+    RefreshPicture();
+}
+
+void TBoardImage::SetScale(bool v)
+{
+    if (!Change(scale_, v))
+        return;
+    RefreshPicture();
+}
+
+void TBoardImage::SetTransparent(bool v)
+{
+    if (!Change(transparent_, v))
+        return;
+    RefreshPicture();
+}
 
 void TBoardImage::SetCenterOnForm(bool v)
 {
-    if (v == centerOnForm_)
+    if (!Change(centerOnForm_, v))
         return;
-    centerOnForm_ = v;
     Invalidate();
 }
 
 void TBoardImage::SetAutoSize(bool v)
 {
-    if (v == autoSize_)
+    if (!Change(autoSize_, v))
         return;
-    autoSize_ = v;
     // The platform's automatic sizing: the panel takes the picture's size.
     if (v && picture_.Width() > 0 && picture_.Height() > 0) {
         int w = Width(), h = Height();

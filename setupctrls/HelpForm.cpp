@@ -99,8 +99,9 @@ void THelpForm::PrepareToShow()
     if (HelpRich)
         HelpRich->LayOutAhead();
     // The window itself too: making it converts the window icon into the
-    // form the window system takes (about 0.8 MiB for a moment), which the
-    // tick would otherwise do last, on top of everything else.
+    // form the window system takes, a large buffer for a moment, which the
+    // tick would otherwise do last, on top of everything else
+    // (docs/PERFORMANCE.md has the figures).
     HandleNeeded();
 }
 

@@ -8,25 +8,22 @@ TJumperBase::TJumperBase(TComponent* owner) : TGraphicControl(owner) {}
 
 void TJumperBase::SetBaseColor(TColor c)
 {
-    if (c == baseColor_)
+    if (!Change(baseColor_, c))
         return;
-    baseColor_ = c;
     Invalidate();
 }
 
 void TJumperBase::SetPinColor(TColor c)
 {
-    if (c == pinColor_)
+    if (!Change(pinColor_, c))
         return;
-    pinColor_ = c;
     Invalidate();
 }
 
 void TJumperBase::SetJumperColor(TColor c)
 {
-    if (c == jumperColor_)
+    if (!Change(jumperColor_, c))
         return;
-    jumperColor_ = c;
     Invalidate();
 }
 
@@ -43,9 +40,8 @@ void TJumperBase::SetOrientation(Setup::TOrientationType o)
 
 void TJumperBase::SetBorderStyle(Tk::TBorderStyle s)
 {
-    if (s == borderStyle_)
+    if (!Change(borderStyle_, s))
         return;
-    borderStyle_ = s;
     Invalidate();
 }
 

@@ -1,15 +1,18 @@
 #include "PopupForm.h"
 
-#include "BoardHighlight.h"
 #include "Button.h"
 #include "Memo.h"
+#include "PopupCircle.h"
 #include "PopupPlacement.h"
 
 #include <algorithm>
 
 using namespace PopupLayout;
 
-TPopupForm::TPopupForm(TComponent* owner) : TForm(owner) { WatchPointerLeaves(); }
+TPopupForm::TPopupForm(TComponent* owner, TPopupCircle& highlight) : TForm(owner), highlight_(&highlight)
+{
+    WatchPointerLeaves();
+}
 
 void TPopupForm::PlaceOnScreen(TPoint wanted, const TRect& area)
 {
@@ -40,21 +43,23 @@ void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
     PopupStatus->SetBounds(0, ch - kStatusHeight, cw, kStatusHeight);
     PopupStatus->SetAnchors(akLeft | akRight | akBottom);
 
-    auto button = [&](const char* name, const char* caption, int left, Tk::TAnchors anchors,
-                      void (TBoardHighlight::*handler)(TObject*)) {
+    auto button = [&](const char* name, const char* caption, int left, Tk::TAnchors anchors, TNotifyEvent onClick) {
         auto* b = new TButton(this);
         b->SetName(QString::fromLatin1(name));
         b->SetParent(this);
         b->SetCaption(QString::fromLatin1(caption));
         b->SetBounds(left, ch - kButtonsAbove, kButtonWidth, kButtonHeight);
         b->SetAnchors(anchors);
-        TBoardHighlight* h = Highlight;
-        b->OnClick = [h, handler](TObject* sender) { (h->*handler)(sender); };
+        b->OnClick = std::move(onClick);
         return b;
     };
-    previous_ = button("PreviousButton", "Previous", kMargin, akLeft | akBottom, &TBoardHighlight::PreviousButtonClick);
-    next_ = button("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom, &TBoardHighlight::NextButtonClick);
-    done_ = button("DoneButton", "Done", cw - kDoneFromRight, akRight | akBottom, &TBoardHighlight::DoneButtonClick);
+    TPopupCircle* h = highlight_;
+    previous_ = button("PreviousButton", "Previous", kMargin, akLeft | akBottom,
+                       [h](TObject* sender) { h->PreviousButtonClick(sender); });
+    next_ = button("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom,
+                   [h](TObject* sender) { h->NextButtonClick(sender); });
+    done_ = button("DoneButton", "Done", cw - kDoneFromRight, akRight | akBottom,
+                   [h](TObject* sender) { h->DoneButtonClick(sender); });
 
     memo_ = new TMemo(this);
     memo_->SetName(QStringLiteral("StatusMemo"));
@@ -78,7 +83,7 @@ void TPopupForm::PointerLeft()
 
 void TPopupForm::Activate(bool active)
 {
-    if (Highlight && !Destroying())
-        Highlight->SetPopupActive(active, true);
+    if (!Destroying())
+        highlight_->SetPopupActive(active, true);
     TForm::Activate(active);
 }

@@ -4,20 +4,23 @@
 #pragma once
 
 #include "Form.h"
+#include "StatusBar.h"
 
-class TBoardHighlight;
 class TButton;
 class TMemo;
-class TStatusBar;
+class TPopupCircle;
 
 class TPopupForm : public TForm {
     Q_OBJECT
 public:
-    explicit TPopupForm(TComponent* owner);
+    // Built by a circle, which owns it (owner) and is its Highlight.
+    TPopupForm(TComponent* owner, TPopupCircle& highlight);
 
     TStatusBar* PopupStatus = nullptr;
-    TBoardHighlight* Highlight = nullptr;
     bool CloseOnLeave = false;
+    // The circle that built the popup: it hears of the popup's activation
+    // and handles its buttons.
+    TPopupCircle* Highlight() const { return highlight_; }
 
     // Creates the status bar, buttons and text area from the client size the
     // popup has now; memoHeight is the text area's height.
@@ -43,6 +46,7 @@ protected:
     void FrameArrived() override;
 
 private:
+    TPopupCircle* const highlight_;
     TButton* previous_ = nullptr;
     TButton* next_ = nullptr;
     TButton* done_ = nullptr;

@@ -6,6 +6,7 @@
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
 #include "ThreeJumper.h"
+#include "ToolkitRegistration.h"
 #include "TwoJumper.h"
 
 void RegisterSetupControls()

@@ -284,9 +284,8 @@ bool TSetupSupporter::TickTimerRunning() const { return tickWindow_->TimerRunnin
 
 void TSetupSupporter::SetCalibrating(bool v)
 {
-    if (v == calibrating_)
+    if (!Change(calibrating_, v))
         return;
-    calibrating_ = v;
     UpdateTickTimer();
 }
 

@@ -19,6 +19,11 @@ enum THighlightType { htOptions, htSettings, htCalibration };
 Q_ENUM_NS(THighlightType)
 }  // namespace Setup
 
-using namespace Setup;
+// The card's code names these types and values unqualified, as the stored
+// layout does ("otLeft", "htSettings").
+using Setup::TOrientationType, Setup::TJumperState, Setup::THighlightType;
+using enum Setup::TOrientationType;
+using enum Setup::TJumperState;
+using enum Setup::THighlightType;
 
 inline bool IsVertical(TOrientationType o) { return o == otLeft || o == otRight; }

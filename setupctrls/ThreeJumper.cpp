@@ -37,9 +37,8 @@ void TThreeJumper::SetJumperState(Setup::TJumperState s)
 
 void TThreeJumper::SetAllowOpen(bool v)
 {
-    if (v == allowOpen_)
+    if (!Change(allowOpen_, v))
         return;
-    allowOpen_ = v;
     if (!allowOpen_ && state_ == jsOpen)
         SetJumperState(jsLeft);
     Invalidate();

@@ -15,9 +15,8 @@ String TTwoJumper::AccessDescription() const { return closed_ ? QStringLiteral("
 
 void TTwoJumper::SetClosed(bool v)
 {
-    if (v == closed_)
+    if (!Change(closed_, v))
         return;
-    closed_ = v;
     StateChanged();
 }
 

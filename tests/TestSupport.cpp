@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "LayoutReader.h"
 #include "Registration.h"
+#include "ToolkitRegistration.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,11 @@
 #include "Accessibility.h"
 
-#include "ComboBox.h"
 #include "Control.h"
-#include "Form.h"
 #include "WinControl.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,19 +19,26 @@ namespace {
 
 TControl* AsControl(QObject* o) { return dynamic_cast<TControl*>(o); }
 
+// A window of the program (a form): read by its caption, its menu bar first.
+bool IsWindow(const TControl* c)
+{
+    return c && (c->AccessRole() == TAccessRole::Window || c->AccessRole() == TAccessRole::Dialog);
+}
+
 // A container that only groups controls: no Qt widget of its own inside, no
 // role and no name. A reader skips it and reads its controls in its place.
 bool IsTransparent(const TControl* c)
 {
-    return c && !c->Inner() && !dynamic_cast<const TForm*>(c) && dynamic_cast<const TWinControl*>(c) &&
-           c->AccessRole() == TAccessRole::Default && c->AccessName().isEmpty();
+    return c && !c->Inner() && dynamic_cast<const TWinControl*>(c) && c->AccessRole() == TAccessRole::Default &&
+           c->AccessName().isEmpty();
 }
 
-// The form whose client area w is, or null.
-TForm* FormOfClientArea(QWidget* w)
+// The container (a form) whose client area w is, or null: a container whose
+// child controls go into a widget of their own.
+TWinControl* OwnerOfClientArea(QWidget* w)
 {
-    auto* form = w ? dynamic_cast<TForm*>(w->parentWidget()) : nullptr;
-    return form && form->ClientWidget() == w ? form : nullptr;
+    auto* container = w ? dynamic_cast<TWinControl*>(w->parentWidget()) : nullptr;
+    return container && container->ClientWidget() == w ? container : nullptr;
 }
 
 // The wrapping control whose Qt widget is w or holds w, or null.
@@ -54,8 +58,8 @@ QObject* ReadableParent(QWidget* w)
         return qApp;
     QWidget* p = w->parentWidget();
     while (p && !p->isWindow()) {
-        if (TForm* form = FormOfClientArea(p)) {
-            p = form;
+        if (TWinControl* owner = OwnerOfClientArea(p)) {
+            p = owner;
             break;
         }
         if (!IsTransparent(AsControl(p)))
@@ -88,9 +92,9 @@ void CollectReadable(QWidget* container, QWidget* origin, QList<QWidget*>& out, 
 // must be the user's pick, which runs the list's change handler.
 class TListItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TListItemAccessible(TComboBox* list, int index) : list_(list), index_(index) {}
+    TListItemAccessible(TControl* list, int index) : list_(list), index_(index) {}
 
-    bool isValid() const override { return list_ && index_ < list_->Combo()->count(); }
+    bool isValid() const override { return list_ && index_ < list_->AccessItemCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
@@ -102,7 +106,7 @@ public:
     {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return QString();
-        return list_->Combo()->itemText(index_);
+        return list_->AccessItemText(index_);
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -117,7 +121,7 @@ public:
     {
         QAccessible::State s;
         s.selectable = true;
-        s.selected = isValid() && list_->ItemIndex() == index_;
+        s.selected = isValid() && list_->AccessItemIndex() == index_;
         s.invisible = !list_ || !list_->isVisible();
         return s;
     }
@@ -129,12 +133,12 @@ public:
     void doAction(const QString& name) override
     {
         if (name == pressAction() && isValid())
-            Guarded([l = list_.data(), i = index_] { l->PickItem(i); });
+            Guarded([l = list_.data(), i = index_] { l->AccessPickItem(i); });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<TComboBox> list_;
+    QPointer<TControl> list_;
     int index_;
 };
 
@@ -153,7 +157,7 @@ public:
         QWidget* inner = Control()->Inner();
         return inner ? QAccessible::queryAccessibleInterface(inner) : nullptr;
     }
-    bool IsCombo() const { return qobject_cast<QComboBox*>(Control()->Inner()) != nullptr; }
+    bool IsList() const { return Control()->AccessIsList(); }
 
     QAccessibleInterface* parent() const override
     {
@@ -161,14 +165,14 @@ public:
     }
     int childCount() const override
     {
-        if (auto* list = List())
-            return list->Combo()->count();
+        if (IsList())
+            return Control()->AccessItemCount();
         return static_cast<int>(Children().size());
     }
     QAccessibleInterface* child(int index) const override
     {
-        if (auto* list = List()) {
-            SyncItems(list);
+        if (IsList()) {
+            SyncItems();
             return index >= 0 && index < static_cast<int>(items_.size())
                        ? QAccessible::accessibleInterface(items_[index])
                        : nullptr;
@@ -180,7 +184,7 @@ public:
     {
         if (!child)
             return -1;
-        if (List()) {
+        if (IsList()) {
             const auto id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
             const auto it = std::find(items_.begin(), items_.end(), id);
             return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
@@ -212,10 +216,6 @@ public:
         }
         if (QAccessibleInterface* inner = Inner())
             return inner->role();
-        if (auto* form = dynamic_cast<TForm*>(Control()))
-            // Windows that float over the main one (popups, help, support)
-            // serve it as dialogs; the main window is a frame.
-            return form->FormStyle() == fsStayOnTop ? QAccessible::Dialog : QAccessible::Window;
         if (dynamic_cast<TWinControl*>(Control()))
             return QAccessible::Pane;
         return QAccessible::Graphic;
@@ -229,7 +229,7 @@ public:
             s = inner->state();
             s.invisible = own.invisible;
             s.offscreen = own.offscreen;
-            if (IsCombo())
+            if (IsList())
                 s.editable = false;  // the list is chosen from, not written to, by a reader
         }
         const TAccessRole r = Control()->AccessRole();
@@ -249,8 +249,8 @@ public:
         case QAccessible::Name:
             if (!c->AccessName().isEmpty())
                 return c->AccessName();
-            if (auto* form = dynamic_cast<TForm*>(c))
-                return form->Caption();
+            if (IsWindow(c))
+                return c->Caption();
             if (inner)
                 return inner->text(t);
             return QString();
@@ -275,7 +275,7 @@ public:
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         if (QAccessibleInterface* inner = Inner()) {
-            if (t == QAccessible::EditableTextInterface && IsCombo())
+            if (t == QAccessible::EditableTextInterface && IsList())
                 return nullptr;  // written text would bypass the list's change handler
             return inner->interface_cast(t);
         }
@@ -305,16 +305,16 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    TComboBox* List() const { return dynamic_cast<TComboBox*>(Control()); }
     // One registered item interface per item of the list, made when first
     // asked for and made again when the number of items changes.
-    void SyncItems(TComboBox* list) const
+    void SyncItems() const
     {
-        if (static_cast<int>(items_.size()) == list->Combo()->count())
+        const int count = Control()->AccessItemCount();
+        if (static_cast<int>(items_.size()) == count)
             return;
         DropItems();
-        for (int i = 0; i < list->Combo()->count(); ++i)
-            items_.push_back(QAccessible::registerAccessibleInterface(new TListItemAccessible(list, i)));
+        for (int i = 0; i < count; ++i)
+            items_.push_back(QAccessible::registerAccessibleInterface(new TListItemAccessible(Control(), i)));
     }
     void DropItems() const
     {
@@ -470,23 +470,6 @@ void Install()
     previousHandler = QAccessible::installUpdateHandler(&Handler);
 }
 
-void AnnounceState(TControl* c, bool checkedChanged, bool descriptionChanged)
-{
-    if (c->Destroying())
-        return;
-    if (checkedChanged) {
-        QAccessible::State changed;
-        changed.checked = true;
-        changed.pressed = c->AccessRole() == TAccessRole::ToggleButton;
-        QAccessibleStateChangeEvent e(c, changed);
-        QAccessible::updateAccessibility(&e);
-    }
-    if (descriptionChanged) {
-        QAccessibleEvent e(c, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&e);
-    }
-}
-
 QObject* FaceOf(QWidget* w)
 {
     if (!w)
@@ -498,8 +481,8 @@ QObject* FaceOf(QWidget* w)
             return wrapper;
         return nullptr;
     }
-    if (TForm* form = FormOfClientArea(w))
-        return form;
+    if (TWinControl* owner = OwnerOfClientArea(w))
+        return owner;
     if (IsTransparent(AsControl(w)))
         return FaceOf(qobject_cast<QWidget*>(ReadableParent(w)));
     return w;
@@ -509,9 +492,8 @@ QList<QWidget*> ReadableChildren(QWidget* w)
 {
     QList<QWidget*> out;
     QList<QPoint> corners;
-    auto* form = dynamic_cast<TForm*>(w);
-    if (form)
-        for (QObject* o : form->children())
+    if (IsWindow(AsControl(w)))
+        for (QObject* o : w->children())
             if (auto* bar = qobject_cast<QMenuBar*>(o); bar && !bar->isHidden())
                 out << bar;  // the menu bar comes first, above the client area
     const int skip = static_cast<int>(out.size());

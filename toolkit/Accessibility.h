@@ -21,21 +21,12 @@
 
 class QObject;
 class QWidget;
-class TControl;
-
-// What a control is to a reader. Default: what its kind is anyway (a wrapped
-// Qt widget's own role, a window, a plain container, a picture).
-enum class TAccessRole { Default, Picture, StaticText, PushButton, ToggleButton, CheckBox, Window, Dialog };
 
 namespace Accessibility {
 
-// Installs the interfaces and the notification filter; runs once, before the
-// first control exists.
+// Installs the interfaces and the notification filter; the application
+// object runs it once, before the first control exists.
 void Install();
-
-// The control's role, checked state or description may have changed:
-// readers hear of every change of the checked state and of the description.
-void AnnounceState(TControl* c, bool checkedChanged, bool descriptionChanged);
 
 // The object a reader sees for w: w itself, the control that wraps it, the
 // window or container that stands for it, or null when the reader never sees

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "DisplayGuard.h"
 #include "Form.h"
 #include "IconPixels.h"
@@ -60,18 +61,22 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessage
 {
     ReleaseQtMessages();
     Application = this;
+    TForm::SetHost(this);
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
         ahead.get();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
     connect(this, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+    Accessibility::Install();
 }
 
 TApplication::~TApplication()
 {
     if (Application == this)
         Application = nullptr;
+    if (TForm::Host() == this)
+        TForm::SetHost(nullptr);
 }
 
 void TApplication::RequestPlatform(const QByteArray& name)
@@ -93,8 +98,8 @@ std::optional<QByteArray> TApplication::ReadResource(const String& path)
 void TApplication::SetIconResource(const String& pixelsPath)
 {
     // The pixels are ready-made at build time (IconPixels.h) and read in
-    // place: decompressing a PNG here cost more than a millisecond before the
-    // main window could show.
+    // place: decompressing a PNG here would hold up the main window
+    // (docs/PERFORMANCE.md has the figures).
     const QResource resource(pixelsPath);
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
         qWarning("%s: no uncompressed icon resource", qPrintable(pixelsPath));

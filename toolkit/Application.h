@@ -1,8 +1,11 @@
 // The application object: the message loop, a replaceable idle handler that
 // first runs once the main window has painted, the standard error report, and
-// the focus tracking that keeps each form's focused control current.
+// the focus tracking that keeps each form's focused control current. It is
+// every form's host (FormHost.h) and installs what screen readers see of the
+// controls.
 #pragma once
 
+#include "FormHost.h"
 #include "Types.h"
 
 #include <QApplication>
@@ -11,7 +14,7 @@
 
 class TForm;
 
-class TApplication : public QApplication, public TObject {
+class TApplication : public QApplication, public TObject, public TFormHost {
     Q_OBJECT
 public:
     // A display that cannot be reached ends the program with one line on
@@ -39,14 +42,14 @@ public:
     // The desktop entry the program's windows belong to (without ".desktop").
     void SetDesktopFileName(const String& name);
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const override { return mainForm_; }
     // The main window, on whose monitor the other windows open.
     void SetMainForm(TForm* form);
 
     // Shows the main form as it is stored (maximized here) and runs the loop
     // until the main form closes.
     int Run();
-    void Terminate();
+    void Terminate() override;
 
     // Runs whenever the loop has nothing left to do, from the main window's
     // first paint on. A handler that sets Done to false is called again at once.
@@ -60,8 +63,7 @@ public:
     void HandleException(const std::exception& e);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Told by a form when it first paints.
-    void FormPainted(TForm* form);
+    void FormPainted(TForm* form) override;
 
 private:
     void Idle();

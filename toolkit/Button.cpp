@@ -1,7 +1,6 @@
 #include "Button.h"
 
 #include <QPushButton>
-#include <QStatusBar>
 
 TButton::TButton(TComponent* owner) : TWinControl(owner), button_(new QPushButton(this))
 {
@@ -28,12 +27,3 @@ bool TButton::WantsDialogKey(int qtKey) const
 }
 
 void TButton::DialogKey(int) { Click(); }
-
-TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner)
-{
-    auto* bar = new QStatusBar;
-    bar->setSizeGripEnabled(true);
-    SetInner(bar);
-    setFocusPolicy(Qt::NoFocus);
-    SetBounds(0, 0, 100, 19);
-}

@@ -31,10 +31,3 @@ private:
     bool default_ = false;
     bool cancel_ = false;
 };
-
-// A status bar: one flat panel and the grip that resizes the window.
-class TStatusBar : public TWinControl {
-    Q_OBJECT
-public:
-    explicit TStatusBar(TComponent* owner);
-};

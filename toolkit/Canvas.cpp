@@ -154,7 +154,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
     DrawImage(Bounds(x, y, bitmap.Width(), bitmap.Height()), bitmap.Image());
 }
 
-void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic) { graphic.Draw(*this, dest); }
+void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic)
+{
+    if (!graphic.Image().isNull())
+        DrawImage(dest, graphic.Image());
+}
 
 void TBitmap::SetSize(int width, int height)
 {

@@ -59,9 +59,8 @@ void TComboBox::SetStyle(Tk::TComboBoxStyle s)
         return;
     }
     ApplyPendingStyle();
-    if (s == style_)
+    if (!Change(style_, s))
         return;
-    style_ = s;
     int index = combo_->currentIndex();
     if (s == csDropDown)
         MakeEditField();
@@ -93,6 +92,8 @@ void TComboBox::SetItems(const QStringList& items)
 int TComboBox::ItemCount() const { return combo_->count(); }
 
 void TComboBox::SetItemText(int index, const String& text) { combo_->setItemText(index, text); }
+
+String TComboBox::AccessItemText(int index) const { return combo_->itemText(index); }
 
 int TComboBox::ItemIndex() const
 {

@@ -35,6 +35,13 @@ public:
     void PickItem(int index);
     void TypeText(const QString& text);
 
+    // Readers get the list's items, the selected one, and pick as the user.
+    bool AccessIsList() const override { return true; }
+    int AccessItemCount() const override { return ItemCount(); }
+    String AccessItemText(int index) const override;
+    int AccessItemIndex() const override { return ItemIndex(); }
+    void AccessPickItem(int index) override { PickItem(index); }
+
     TNotifyEvent OnChange;
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
     QComboBox* Combo() const { return combo_; }

@@ -1,15 +1,14 @@
 #include "Control.h"
 
 #include "Canvas.h"
-#include "WinControl.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
 {
-    Accessibility::Install();
     setAttribute(Qt::WA_NoMousePropagation, false);
     setFont(font_.ToQFont());
 }
@@ -21,9 +20,9 @@ TControl::~TControl()
         parent_->ChildRemoved(this);
 }
 
-TForm* TControl::ParentForm() const { return parent_ ? parent_->ParentForm() : nullptr; }
+TForm* TControl::ParentForm() const { return parent_ ? parent_->AsControl()->ParentForm() : nullptr; }
 
-void TControl::SetParent(TWinControl* parent)
+void TControl::SetParent(TControlParent* parent)
 {
     if (parent == parent_)
         return;
@@ -37,8 +36,8 @@ void TControl::SetParent(TWinControl* parent)
         parent->ChildAdded(this);
         if (parentColor_)
             ColorChanged();
-        if (parentFont_ && parent->font_ != font_) {
-            font_ = parent->font_;
+        if (const TFont& followed = parent->AsControl()->Font(); parentFont_ && followed != font_) {
+            font_ = followed;
             setFont(font_.ToQFont());
             FontChanged();
         }
@@ -83,7 +82,19 @@ void TControl::AccessStateChanged()
     announcedChecked_ = checked;
     announcedDescription_ = description;
     ++accessAnnouncements_;
-    Accessibility::AnnounceState(this, checkedChanged, descriptionChanged);
+    if (Destroying())
+        return;
+    if (checkedChanged) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = AccessRole() == TAccessRole::ToggleButton;
+        QAccessibleStateChangeEvent e(this, changed);
+        QAccessible::updateAccessibility(&e);
+    }
+    if (descriptionChanged) {
+        QAccessibleEvent e(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void TControl::SetBoundsRaw(const TRect& r)
@@ -127,9 +138,8 @@ TPoint TControl::ClientToScreen(TPoint p) const
 
 void TControl::SetVisible(bool v)
 {
-    if (v == visible_)
+    if (!Change(visible_, v))
         return;
-    visible_ = v;
     if (parent_)
         QWidget::setVisible(v);
     if (parent_ && align_ != alNone)
@@ -138,9 +148,8 @@ void TControl::SetVisible(bool v)
 
 void TControl::SetEnabled(bool v)
 {
-    if (v == enabled_)
+    if (!Change(enabled_, v))
         return;
-    enabled_ = v;
     QWidget::setEnabled(v);
     EnabledChanged();
     Invalidate();
@@ -148,18 +157,16 @@ void TControl::SetEnabled(bool v)
 
 void TControl::SetAlign(Tk::TAlign a)
 {
-    if (a == align_)
+    if (!Change(align_, a))
         return;
-    align_ = a;
     if (parent_)
         parent_->AlignControls();
 }
 
 void TControl::SetAnchors(Tk::TAnchors a)
 {
-    if (a == anchors_)
+    if (!Change(anchors_, a))
         return;
-    anchors_ = a;
     UpdateAnchorRules();
 }
 
@@ -167,8 +174,8 @@ void TControl::UpdateAnchorRules()
 {
     anchorBounds_ = bounds_;
     if (parent_) {
-        anchorParentWidth_ = parent_->ClientWidth();
-        anchorParentHeight_ = parent_->ClientHeight();
+        anchorParentWidth_ = parent_->AsControl()->ClientWidth();
+        anchorParentHeight_ = parent_->AsControl()->ClientHeight();
     }
 }
 
@@ -207,16 +214,15 @@ void TControl::ApplyAnchors(int parentWidth, int parentHeight)
 
 void TControl::SetCaption(const String& text)
 {
-    if (text == caption_)
+    if (!Change(caption_, text))
         return;
-    caption_ = text;
     TextChanged();
 }
 
 TColor TControl::Color() const
 {
     if (parentColor_ && parent_)
-        return parent_->Color();
+        return parent_->AsControl()->Color();
     return color_;
 }
 
@@ -232,9 +238,8 @@ void TControl::SetColor(TColor c)
 
 void TControl::SetParentColor(bool v)
 {
-    if (v == parentColor_)
+    if (!Change(parentColor_, v))
         return;
-    parentColor_ = v;
     ColorChanged();
 }
 
@@ -247,9 +252,8 @@ void TControl::ParentColorChanged()
 void TControl::SetFont(const TFont& f)
 {
     parentFont_ = false;
-    if (f == font_)
+    if (!Change(font_, f))
         return;
-    font_ = f;
     setFont(font_.ToQFont());
     FontChanged();
     ForEachChild([](TControl* c) { c->ParentFontChanged(); });
@@ -257,18 +261,17 @@ void TControl::SetFont(const TFont& f)
 
 void TControl::SetParentFont(bool v)
 {
-    if (v == parentFont_)
+    if (!Change(parentFont_, v))
         return;
-    parentFont_ = v;
     if (v)
         ParentFontChanged();
 }
 
 void TControl::ParentFontChanged()
 {
-    if (!parentFont_ || !parent_ || parent_->font_ == font_)
+    if (!parentFont_ || !parent_ || parent_->AsControl()->Font() == font_)
         return;
-    font_ = parent_->font_;
+    font_ = parent_->AsControl()->Font();
     setFont(font_.ToQFont());
     FontChanged();
     ForEachChild([](TControl* c) { c->ParentFontChanged(); });

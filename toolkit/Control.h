@@ -4,8 +4,8 @@
 // and pointer enter/leave notifications, and a message entry point.
 #pragma once
 
-#include "Accessibility.h"
 #include "Component.h"
+#include "ControlParent.h"
 #include "Font.h"
 #include "Seams.h"
 
@@ -40,8 +40,10 @@ public:
     ~TControl() override;
     QObject* MetaObject() override { return this; }
 
-    TWinControl* Parent() const { return parent_; }
-    virtual void SetParent(TWinControl* parent);
+    // The container the control sits in, or null.
+    TWinControl* Parent() const { return parent_ ? parent_->AsWinControl() : nullptr; }
+    // Puts the control into a container (any TWinControl), or takes it out.
+    virtual void SetParent(TControlParent* parent);
 
     int Left() const { return bounds_.Left; }
     int Top() const { return bounds_.Top; }
@@ -147,6 +149,18 @@ public:
     virtual String AccessDescription() const { return {}; }
     virtual bool AccessChecked() const { return false; }
     virtual void AccessPress() { Click(); }
+    // A control that offers a list of choices (a drop-down list): readers
+    // get one item per entry, the chosen one selected, and their press on
+    // an item is the user's pick.
+    virtual bool AccessIsList() const { return false; }
+    virtual int AccessItemCount() const { return 0; }
+    virtual String AccessItemText(int index) const
+    {
+        (void)index;
+        return {};
+    }
+    virtual int AccessItemIndex() const { return -1; }
+    virtual void AccessPickItem(int index) { (void)index; }
     // The name a reader gives the control; when none is set, its caption or
     // the wrapped widget's own text.
     String AccessName() const;
@@ -163,6 +177,14 @@ public:
     // client size, when its anchors last took their reference.
     void UpdateAnchorRules();
     void ApplyAnchors(int parentWidth, int parentHeight);
+
+    // What the container holding the control does to it, and only that: puts
+    // it where its alignment places it (its anchor reference stays), tells
+    // it that the container's size changed, and lets go of it when the
+    // container's own part goes first.
+    void PlaceAligned(const TRect& r) { SetBoundsRaw(r); }
+    void NotifyParentResized() { ParentResized(); }
+    void DropParent() { parent_ = nullptr; }
 
 protected:
     virtual void DblClick();
@@ -210,10 +232,8 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
-    friend class TWinControl;
-
 private:
-    TWinControl* parent_ = nullptr;
+    TControlParent* parent_ = nullptr;
     TRect bounds_{0, 0, 0, 0};
     bool visible_ = true;
     bool enabled_ = true;

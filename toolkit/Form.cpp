@@ -1,8 +1,6 @@
 #include "Form.h"
 
-#include "Application.h"
 #include "Colors.h"
-#include "LayoutReader.h"
 #include "LeaveWatch.h"
 #include "MainMenu.h"
 #include "Monitors.h"
@@ -209,7 +207,7 @@ std::optional<TRect> TForm::CentreArea() const
 {
     const std::vector<TMonitor> monitors = Seams::Monitors();
     if (position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
-        TForm* main = Application ? Application->MainForm() : nullptr;
+        TForm* main = Host() ? Host()->MainForm() : nullptr;
         if (position_ == poOwnerFormCenter)
             if (auto* ownerForm = dynamic_cast<TForm*>(Owner()))
                 main = ownerForm;
@@ -335,7 +333,7 @@ void TForm::WatchPointerLeaves()
 
 void TForm::Close()
 {
-    TCloseAction action = (Application && Application->MainForm() == this) ? caFree : caHide;
+    TCloseAction action = (Host() && Host()->MainForm() == this) ? caFree : caHide;
     DoClose(action);
     switch (action) {
     case caNone: return;
@@ -343,8 +341,8 @@ void TForm::Close()
     case caMinimize: showMinimized(); return;
     case caFree:
         SetVisible(false);
-        if (Application && Application->MainForm() == this)
-            Application->Terminate();
+        if (Host() && Host()->MainForm() == this)
+            Host()->Terminate();
         return;
     }
 }
@@ -498,9 +496,17 @@ void TForm::NotePainted()
     if (paintedOnce_)
         return;
     paintedOnce_ = true;
-    if (Application)
-        Application->FormPainted(this);
+    if (Host())
+        Host()->FormPainted(this);
 }
+
+namespace {
+TFormHost* formHost = nullptr;
+}  // namespace
+
+TFormHost* TForm::Host() { return formHost; }
+
+void TForm::SetHost(TFormHost* host) { formHost = host; }
 
 bool TForm::IsReference(const String& property) const
 {
@@ -533,12 +539,4 @@ void TForm::InsertChild(TComponent* child)
     // form without being placed on it.
     if (dynamic_cast<TControl*>(child))
         TWinControl::InsertChild(child);
-}
-
-void TForm::LoadLayout(const QByteArray& json)
-{
-    TLayoutReader reader(this, handlers_);
-    reader.Read(json);
-    if (OnCreate)
-        OnCreate(this);
 }

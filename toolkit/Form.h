@@ -10,6 +10,7 @@
 #pragma once
 
 #include "FormGeometry.h"
+#include "FormHost.h"
 #include "WinControl.h"
 
 #include <QPointer>
@@ -73,15 +74,25 @@ public:
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
 
-    TWinControl* ActiveControl() const { return activeControl_.data(); }
+    // A window to screen readers; windows that float over the main one
+    // (popups, help, support) serve it as dialogs.
+    TAccessRole AccessRole() const override
+    {
+        return formStyle_ == fsStayOnTop ? TAccessRole::Dialog : TAccessRole::Window;
+    }
+
+    TWinControl* ActiveControl() const override { return activeControl_.data(); }
     // Makes c the focused control, running OnExit and OnEnter of the
     // containers the focus leaves and enters.
-    void FocusControl(TWinControl* c);
+    void FocusControl(TWinControl* c) override;
 
     // The handlers this form publishes to its stored layout.
     THandlerTable& Handlers() { return handlers_; }
-    // Builds the form's components from a stored layout, then runs OnCreate.
-    void LoadLayout(const QByteArray& json);
+
+    // The program every form asks about the main window; none until the
+    // application object installs itself.
+    static TFormHost* Host();
+    static void SetHost(TFormHost* host);
 
     // True once any part of the window has been painted: the form's own
     // client area or a control covering it (the application notes it).

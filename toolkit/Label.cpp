@@ -78,41 +78,36 @@ void TLabel::AdjustSize()
 
 void TLabel::SetAlignment(Tk::TAlignment a)
 {
-    if (a == alignment_)
+    if (!Change(alignment_, a))
         return;
-    alignment_ = a;
     Refresh();
 }
 
 void TLabel::SetAutoSize(bool v)
 {
-    if (v == autoSize_)
+    if (!Change(autoSize_, v))
         return;
-    autoSize_ = v;
     AdjustSize();
 }
 
 void TLabel::SetLayout(Tk::TTextLayout l)
 {
-    if (l == layout_)
+    if (!Change(layout_, l))
         return;
-    layout_ = l;
     Refresh();
 }
 
 void TLabel::SetWordWrap(bool v)
 {
-    if (v == wordWrap_)
+    if (!Change(wordWrap_, v))
         return;
-    wordWrap_ = v;
     Refresh();
 }
 
 void TLabel::SetTransparent(bool v)
 {
-    if (v == transparent_)
+    if (!Change(transparent_, v))
         return;
-    transparent_ = v;
     Refresh();
 }
 

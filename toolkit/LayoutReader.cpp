@@ -1,13 +1,8 @@
 #include "LayoutReader.h"
 
-#include "Button.h"
 #include "Colors.h"
-#include "ComboBox.h"
 #include "Control.h"
-#include "Edit.h"
-#include "Label.h"
-#include "MainMenu.h"
-#include "Memo.h"
+#include "Form.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,25 +132,7 @@ QMetaEnum EnumOf(const QMetaProperty& prop)
 }
 }  // namespace
 
-void RegisterToolkitClasses()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    TLayoutReader::RegisterClass<TMainMenu>(QStringLiteral("TMainMenu"));
-    TLayoutReader::RegisterClass<TMenuItem>(QStringLiteral("TMenuItem"));
-    TLayoutReader::RegisterClass<TLabel>(QStringLiteral("TLabel"));
-    TLayoutReader::RegisterClass<TEdit>(QStringLiteral("TEdit"));
-    TLayoutReader::RegisterClass<TComboBox>(QStringLiteral("TComboBox"));
-    TLayoutReader::RegisterClass<TMemo>(QStringLiteral("TMemo"));
-    TLayoutReader::RegisterClass<TButton>(QStringLiteral("TButton"));
-}
-
-TLayoutReader::TLayoutReader(TComponent* root, const THandlerTable& handlers) : root_(root), handlers_(handlers)
-{
-    RegisterToolkitClasses();
-}
+TLayoutReader::TLayoutReader(TComponent* root, const THandlerTable& handlers) : root_(root), handlers_(handlers) {}
 
 void TLayoutReader::RegisterClass(const String& className, TComponentFactory factory)
 {
@@ -419,4 +396,11 @@ QJsonValue TLayoutReader::PropertyAsJson(TComponent* c, const String& property)
         return QString::fromLatin1(e.valueToKey(iv));
     }
     return QJsonValue::fromVariant(v);
+}
+
+void LoadFormLayout(TForm& form, const QByteArray& json)
+{
+    TLayoutReader(&form, form.Handlers()).Read(json);
+    if (form.OnCreate)
+        form.OnCreate(&form);
 }

@@ -2,7 +2,9 @@
 // name a class, a component name, the properties that differ from their
 // defaults and the children in creation order. Properties are written in the
 // order the class declares them, whatever the file's order; references to
-// other components are resolved once the whole tree exists.
+// other components are resolved once the whole tree exists. Each class is
+// made by the factory its own layer registers (RegisterToolkitClasses,
+// RegisterSetupControls); the reader itself knows no control.
 #pragma once
 
 #include "Component.h"
@@ -12,6 +14,7 @@
 #include <vector>
 
 class QMetaProperty;
+class TForm;
 
 class ELayoutError : public Exception {
 public:
@@ -60,5 +63,6 @@ private:
     std::vector<TComponent*> created_;
 };
 
-// Registers the toolkit's own classes with the layout reader (idempotent).
-void RegisterToolkitClasses();
+// Builds the form's components from its stored layout with the handlers the
+// form publishes, then runs its OnCreate.
+void LoadFormLayout(TForm& form, const QByteArray& json);

@@ -32,9 +32,8 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::SetCaption(const String& c)
 {
-    if (c == caption_)
+    if (!Change(caption_, c))
         return;
-    caption_ = c;
     action_->setText(c);
     if (menu_)
         menu_->setTitle(c);
@@ -42,9 +41,8 @@ void TMenuItem::SetCaption(const String& c)
 
 void TMenuItem::SetChecked(bool v)
 {
-    if (v == checked_)
+    if (!Change(checked_, v))
         return;
-    checked_ = v;
     action_->setCheckable(v);
     action_->setChecked(v);
 }

@@ -1,7 +1,5 @@
 #include "Picture.h"
 
-#include "Canvas.h"
-
 #include <QFile>
 #include <csetjmp>
 #include <cstdio>
@@ -138,12 +136,6 @@ void TJPEGImage::LoadFromFile(const QString& path)
         return;
     }
     image_ = ReadAndDecode(path);
-}
-
-void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) const
-{
-    if (!image_.isNull())
-        canvas.DrawImage(dest, image_);
 }
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> g)

@@ -8,15 +8,13 @@
 #include <QImage>
 #include <memory>
 
-class TCanvas;
-
+// A decoded picture; a canvas draws its pixels (TCanvas::StretchDraw).
 class TGraphic {
 public:
     virtual ~TGraphic() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     bool Empty() const { return Width() <= 0 || Height() <= 0; }
-    virtual void Draw(TCanvas& canvas, const TRect& dest) const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
     bool Transparent() const { return transparent_; }
@@ -57,7 +55,6 @@ public:
 
     int Width() const override { return image_.width(); }
     int Height() const override { return image_.height(); }
-    void Draw(TCanvas& canvas, const TRect& dest) const override;
     std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TJPEGImage>(*this); }
     const QImage& Image() const override { return image_; }
 

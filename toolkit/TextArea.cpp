@@ -25,25 +25,22 @@ TTextArea::TTextArea(TComponent* owner, QAbstractScrollArea* area) : TWinControl
 
 void TTextArea::SetReadOnly(bool v)
 {
-    if (v == readOnly_)
+    if (!Change(readOnly_, v))
         return;
-    readOnly_ = v;
     ApplyReadOnly(v);
 }
 
 void TTextArea::SetScrollBars(Tk::TScrollStyle s)
 {
-    if (s == scrollBars_)
+    if (!Change(scrollBars_, s))
         return;
-    scrollBars_ = s;
     ApplyScrollBars(area_, s);
 }
 
 void TTextArea::SetWordWrap(bool v)
 {
-    if (v == wordWrap_)
+    if (!Change(wordWrap_, v))
         return;
-    wordWrap_ = v;
     ApplyWordWrap(v);
 }
 

@@ -59,6 +59,9 @@ struct TMonitor {
     bool Primary = false;
     bool operator==(const TMonitor&) const = default;
 };
+// What a control is to a screen reader. Default: what its kind is anyway (a
+// wrapped Qt widget's own role, a window, a plain container, a picture).
+enum class TAccessRole { Default, Picture, StaticText, PushButton, ToggleButton, CheckBox, Window, Dialog };
 
 class TObject {
 public:
@@ -112,12 +115,45 @@ Q_ENUM_NS(TCloseAction)
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Tk::TAnchors)
 
-using namespace Tk;
+// Every layer names these types and values unqualified, as the stored layout
+// does ("akLeft", "taCenter").
+using Tk::TAlign, Tk::TAnchorKind, Tk::TAnchors, Tk::TAlignment, Tk::TTextLayout, Tk::TBevelCut, Tk::TBorderStyle,
+    Tk::TFormBorderStyle, Tk::TFormStyle, Tk::TPosition, Tk::TWindowState, Tk::TComboBoxStyle, Tk::TScrollStyle,
+    Tk::TCloseAction;
+using enum Tk::TAlign;
+using enum Tk::TAnchorKind;
+using enum Tk::TAlignment;
+using enum Tk::TTextLayout;
+using enum Tk::TBevelCut;
+using enum Tk::TBorderStyle;
+using enum Tk::TFormBorderStyle;
+using enum Tk::TFormStyle;
+using enum Tk::TPosition;
+using enum Tk::TWindowState;
+using enum Tk::TComboBoxStyle;
+using enum Tk::TScrollStyle;
+using enum Tk::TCloseAction;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+
+// The first step of every property setter: stores value unless the field
+// holds it already, and says whether it did. When nothing changed the setter
+// does nothing more: writing a property's current value requests no repaint
+// and recomputes nothing.
+//
+//     if (!Change(visible_, v))
+//         return;
+template <typename T, typename U>
+[[nodiscard]] bool Change(T& field, const U& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
 
 // The error every layer raises; the application's standard error report shows
 // its text.

@@ -1,7 +1,6 @@
 #include "WinControl.h"
 
 #include "Canvas.h"
-#include "Form.h"
 
 #include <algorithm>
 
@@ -19,7 +18,7 @@ void TWinControl::DetachChildren(QWidget* container)
     // or their owner does) must not call back into it.
     for (QObject* o : container->children())
         if (auto* c = qobject_cast<TControl*>(o))
-            c->parent_ = nullptr;
+            c->DropParent();
     tabList_.clear();
 }
 
@@ -119,16 +118,23 @@ bool TWinControl::CanFocus() const
     return true;
 }
 
-bool TWinControl::Focused() const
+TWinControl* TWinControl::ActiveControl() const
 {
-    TForm* f = ParentForm();
-    return f && f->ActiveControl() == this;
+    const TControlParent* parent = Parent();
+    return parent ? parent->ActiveControl() : nullptr;
 }
+
+void TWinControl::FocusControl(TWinControl* control)
+{
+    if (TControlParent* parent = Parent())
+        parent->FocusControl(control);
+}
+
+bool TWinControl::Focused() const { return ActiveControl() == this; }
 
 void TWinControl::SetFocus()
 {
-    if (TForm* f = ParentForm(); f && f != this)
-        f->FocusControl(this);
+    FocusControl(this);
     FocusWidget()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -173,28 +179,28 @@ void TWinControl::AlignControls()
             continue;
         switch (c->Align()) {
         case alTop:
-            c->SetBoundsRaw(Bounds(left, top, right - left, c->Height()));
+            c->PlaceAligned(Bounds(left, top, right - left, c->Height()));
             top += c->Height();
             break;
         case alBottom:
             bottom -= c->Height();
-            c->SetBoundsRaw(Bounds(left, bottom, right - left, c->Height()));
+            c->PlaceAligned(Bounds(left, bottom, right - left, c->Height()));
             break;
         case alLeft:
-            c->SetBoundsRaw(Bounds(left, top, c->Width(), bottom - top));
+            c->PlaceAligned(Bounds(left, top, c->Width(), bottom - top));
             left += c->Width();
             break;
         case alRight:
             right -= c->Width();
-            c->SetBoundsRaw(Bounds(right, top, c->Width(), bottom - top));
+            c->PlaceAligned(Bounds(right, top, c->Width(), bottom - top));
             break;
         case alClient: clients.push_back(c); break;
         case alNone: c->ApplyAnchors(client.Width(), client.Height()); break;
         }
-        c->ParentResized();
+        c->NotifyParentResized();
     }
     for (TControl* c : clients)
-        c->SetBoundsRaw({left, top, right, bottom});
+        c->PlaceAligned({left, top, right, bottom});
     alignedWidth_ = client.Width();
     alignedHeight_ = client.Height();
     aligning_ = false;
@@ -215,20 +221,40 @@ void TCustomPanel::NameChanged(const String& oldName)
         SetCaption(Name());
 }
 
-#define PANEL_SETTER(Setter, member)                                                                                   \
-    void TCustomPanel::Setter(decltype(member) v)                                                                      \
-    {                                                                                                                  \
-        if (v == member)                                                                                               \
-            return;                                                                                                    \
-        member = v;                                                                                                    \
-        Invalidate();                                                                                                  \
-    }
-PANEL_SETTER(SetBevelInner, bevelInner_)
-PANEL_SETTER(SetBevelOuter, bevelOuter_)
-PANEL_SETTER(SetBevelWidth, bevelWidth_)
-PANEL_SETTER(SetBorderStyle, borderStyle_)
-PANEL_SETTER(SetBorderWidth, borderWidth_)
-#undef PANEL_SETTER
+void TCustomPanel::SetBevelInner(Tk::TBevelCut v)
+{
+    if (!Change(bevelInner_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelOuter(Tk::TBevelCut v)
+{
+    if (!Change(bevelOuter_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int v)
+{
+    if (!Change(bevelWidth_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(Tk::TBorderStyle v)
+{
+    if (!Change(borderStyle_, v))
+        return;
+    Invalidate();
+}
+
+void TCustomPanel::SetBorderWidth(int v)
+{
+    if (!Change(borderWidth_, v))
+        return;
+    Invalidate();
+}
 
 namespace {
 void Frame(TCanvas& c, TRect& r, TColor topLeft, TColor bottomRight, int width)

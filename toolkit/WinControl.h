@@ -1,12 +1,14 @@
 // A control with a window of its own: it holds child controls, takes the
-// keyboard focus and tells when the focus enters or leaves it.
+// keyboard focus and tells when the focus enters or leaves it. Its children
+// reach it only as their TControlParent.
 #pragma once
 
 #include "Control.h"
+#include "ControlParent.h"
 
 #include <vector>
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, public TControlParent {
     Q_OBJECT
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
@@ -15,9 +17,7 @@ public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
-    // The widget child controls are placed in (a form keeps its menu bar
-    // outside it).
-    virtual QWidget* ClientWidget() { return this; }
+    QWidget* ClientWidget() override { return this; }
     // The Qt widget that really holds the focus (the line edit inside an edit).
     virtual QWidget* FocusWidget() { return Inner() ? Inner() : this; }
 
@@ -44,7 +44,7 @@ public:
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
 
     // Re-places aligned and anchored children after a change of client size.
-    void AlignControls();
+    void AlignControls() override;
 
     virtual void DoEnter();
     virtual void DoExit();
@@ -52,14 +52,18 @@ public:
 protected:
     void ClientResized() override { AlignControls(); }
     void resizeEvent(QResizeEvent* e) override;
-    void ChildAdded(TControl* child);
-    void ChildRemoved(TControl* child);
     void ApplyTabOrder();
     void DetachChildren(QWidget* container);
 
-    friend class TControl;
-
 private:
+    TControl* AsControl() override { return this; }
+    TWinControl* AsWinControl() override { return this; }
+    void ChildAdded(TControl* child) override;
+    void ChildRemoved(TControl* child) override;
+    // The form keeps the focused control; a container passes it on.
+    TWinControl* ActiveControl() const override;
+    void FocusControl(TWinControl* control) override;
+
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
     int alignedWidth_ = -1, alignedHeight_ = -1;

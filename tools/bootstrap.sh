@@ -9,8 +9,8 @@ packages=(
     libjpeg62-turbo-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    # the format check of the sources
-    clang-format-14
+    # the format check of the sources; the checks of layers and loops
+    clang-format-14 python3
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
     # the scalable icon (gen_board)

@@ -1,17 +1,22 @@
 // gen_board: draws the stand-in photograph of the ORLIX VX-4800 analog-output
 // card that the settings window shows, and optionally the application icon.
 //
-//   gen_board OUTPUT.jpg [--icon ICON.png] [--icon-theme DIR]
+//   gen_board OUTPUT.jpg [--layout LAYOUT.json] [--icon ICON.png] [--icon-theme DIR]
+//
+// --layout names the main window's stored layout, by default the project's
+// assets/MainForm.json; the highlighted areas are its circles' rectangles.
 //
 // --icon-theme writes the icon into DIR as an icon theme lays it out
 // (hicolor/NxN/apps/vx4800-settings.png for each size desktops ask for, and
 // hicolor/scalable/apps/vx4800-settings.svg from the same drawing), for the
 // package to install.
 //
-// The settings window circles jumper blocks and connectors using fixed
-// rectangles in image coordinates, so every highlighted part is drawn centred
-// inside its rectangle and nothing else may intrude there; everything else on
-// the card is decoration placed around them.
+// The settings window circles jumper blocks and connectors using the
+// rectangles its stored layout gives its circles, in image coordinates. The
+// generator reads them from that layout, the one place they stand: every
+// highlighted part is drawn centred inside its rectangle and nothing else may
+// intrude there; everything else on the card is decoration placed around
+// them.
 //
 // To read as a photograph rather than a diagram, the card is rendered at twice
 // the final size with soft shadows, reduced, then lit unevenly, softened and
@@ -20,9 +25,13 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -59,24 +69,89 @@ constexpr std::array<int, 7> kThemeIconSizes{16, 24, 32, 48, 64, 128, 256};
 constexpr const char* kIconName = "vx4800-settings";
 
 // ---------------------------------------------------------------------------
-// Areas the settings window highlights (output pixels: left, top, width, height)
+// Areas the settings window highlights (output pixels: left, top, width,
+// height), read from its stored layout by the circles' titles
 
-const std::array<QRectF, 6> kDacRangeBlocks{
-    {{176, 84, 65, 25}, {256, 84, 65, 25}, {256, 60, 65, 25}, {256, 16, 65, 25}, {176, 60, 65, 25}, {176, 16, 65, 25}}};
-const std::array<QRectF, 2> kChannelRangeBlocks{{{88, 16, 65, 25}, {88, 64, 65, 25}}};
-const QRectF kAnalogOut(8, 88, 49, 193);
-const QRectF kBaseAddress(144, 288, 57, 33);
-const QRectF kIrq(336, 168, 41, 113);
-const QRectF kPowerIn(72, 344, 36, 57);
-const QRectF kControl(344, 72, 57, 49);
-const QRectF kJp32(109, 342, 13, 21);
+struct HighlightedAreas {
+    std::vector<QRectF> dacRange;  // "DAC Range": channels 3..8, in layout order
+    std::vector<QRectF> channelRange;  // "DAC Range (CH1 && CH2)": channels 1 and 2
+    QRectF analogOut;
+    QRectF baseAddress;
+    QRectF irq;
+    QRectF powerIn;
+    QRectF control;
+    QRectF jp32;
+};
+
+HighlightedAreas& areaStore()
+{
+    static HighlightedAreas areas;
+    return areas;
+}
+
+const HighlightedAreas& areas() { return areaStore(); }
+
+// Every circle of the layout's tree, by title, in layout order. A circle the
+// layout gives no size keeps the size a new circle has.
+void collectCircles(const QJsonObject& node, std::map<QString, std::vector<QRectF>>& byTitle)
+{
+    constexpr int kNewCircleSize = 65;
+    if (node.value(QStringLiteral("class")).toString() == QLatin1String("TBoardHighlight"))
+        byTitle[node.value(QStringLiteral("Title")).toString()].push_back(
+            QRectF(node.value(QStringLiteral("Left")).toInt(), node.value(QStringLiteral("Top")).toInt(),
+                   node.value(QStringLiteral("Width")).toInt(kNewCircleSize),
+                   node.value(QStringLiteral("Height")).toInt(kNewCircleSize)));
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        collectCircles(child.toObject(), byTitle);
+}
+
+bool readHighlightedAreas(const QString& layoutPath, HighlightedAreas& out)
+{
+    QFile file(layoutPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the layout %s\n", qPrintable(layoutPath));
+        return false;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!doc.isObject()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(layoutPath), qPrintable(error.errorString()));
+        return false;
+    }
+    std::map<QString, std::vector<QRectF>> byTitle;
+    collectCircles(doc.object(), byTitle);
+    bool complete = true;
+    auto circles = [&](const char* title, std::size_t count) {
+        const std::vector<QRectF>& found = byTitle[QString::fromLatin1(title)];
+        if (found.size() != count) {
+            std::fprintf(stderr, "%s: %zu circles titled \"%s\", expected %zu\n", qPrintable(layoutPath), found.size(),
+                         title, count);
+            complete = false;
+        }
+        return found;
+    };
+    auto circle = [&](const char* title) {
+        const std::vector<QRectF> found = circles(title, 1);
+        return found.empty() ? QRectF() : found.front();
+    };
+    out.dacRange = circles("DAC Range", 6);
+    out.channelRange = circles("DAC Range (CH1 && CH2)", 2);
+    out.analogOut = circle("Analog Outputs");
+    out.baseAddress = circle("Base Address");
+    out.irq = circle("&IRQ Level");
+    out.powerIn = circle("Power Connector");
+    out.control = circle("Control and Status");
+    out.jp32 = circle("Power Source Select");
+    return complete;
+}
 
 std::vector<QRectF> highlightedAreas()
 {
-    std::vector<QRectF> areas(kDacRangeBlocks.begin(), kDacRangeBlocks.end());
-    areas.insert(areas.end(), kChannelRangeBlocks.begin(), kChannelRangeBlocks.end());
-    areas.insert(areas.end(), {kAnalogOut, kBaseAddress, kIrq, kPowerIn, kControl, kJp32});
-    return areas;
+    const HighlightedAreas& a = areas();
+    std::vector<QRectF> all(a.dacRange.begin(), a.dacRange.end());
+    all.insert(all.end(), a.channelRange.begin(), a.channelRange.end());
+    all.insert(all.end(), {a.analogOut, a.baseAddress, a.irq, a.powerIn, a.control, a.jp32});
+    return all;
 }
 
 // ---------------------------------------------------------------------------
@@ -923,10 +998,11 @@ const std::vector<Bundle>& routedBundles()
 // Interrupt request lines fan out from the header towards the logic.
 void drawIrqTracks(QPainter& p)
 {
+    const QRectF& area = areas().irq;
     for (int k = 0; k < 10; ++k) {
-        const double y = kIrq.top() + 3 + (k + 0.5) * 10.7;
+        const double y = area.top() + 3 + (k + 0.5) * 10.7;
         const QPointF end(300 + (k % 2) * 7, y);
-        drawTrace(p, chamferedRoute(QPointF(kIrq.left(), y), end, true), 0.9);
+        drawTrace(p, chamferedRoute(QPointF(area.left(), y), end, true), 0.9);
         drawVia(p, end);
     }
 }
@@ -1076,80 +1152,87 @@ void drawRangeBlock(Scene& s, const QRectF& area, const QString& channel, QPoint
 void drawRangeBlocks(Scene& s)
 {
     // DAC channels 3..8 in the order the settings window lists them.
-    for (std::size_t i = 0; i < kDacRangeBlocks.size(); ++i) {
-        const QRectF& a = kDacRangeBlocks[i];
+    const HighlightedAreas& highlighted = areas();
+    for (std::size_t i = 0; i < highlighted.dacRange.size(); ++i) {
+        const QRectF& a = highlighted.dacRange[i];
         const double labelX = a.left() < 200 ? 165 : 248.5;
         drawRangeBlock(s, a, QString::number(i + 3), QPointF(labelX, a.center().y()));
     }
-    for (std::size_t i = 0; i < kChannelRangeBlocks.size(); ++i) {
-        const QRectF& a = kChannelRangeBlocks[i];
+    for (std::size_t i = 0; i < highlighted.channelRange.size(); ++i) {
+        const QRectF& a = highlighted.channelRange[i];
         drawRangeBlock(s, a, QString::number(i + 1), QPointF(80, a.center().y()));
     }
 }
 
 void drawAnalogOutConnector(Scene& s)
 {
-    const QRectF shroud(kAnalogOut.center().x() - 18, kAnalogOut.top() + 2, 36, kAnalogOut.height() - 4);
-    const PinGrid pins{kAnalogOut.center(), 2, 25, 9.0, 7.3};
-    silkOutline(s.silk, kAnalogOut.adjusted(1, 1, -1, -1));
+    const QRectF& area = areas().analogOut;
+    const QRectF shroud(area.center().x() - 18, area.top() + 2, 36, area.height() - 4);
+    const PinGrid pins{area.center(), 2, 25, 9.0, 7.3};
+    silkOutline(s.silk, area.adjusted(1, 1, -1, -1));
     silkTriangle(s.silk, QPointF(shroud.right() + 1.2, pins.at(1, 0).y()), 3, 180);
     drawShroudedHeader(s.tall, shroud, pins, 5, Side::Left);
-    silkLabel(s, QStringLiteral("P1"), QPointF(kAnalogOut.center().x(), kAnalogOut.top() - 6), 7);
+    silkLabel(s, QStringLiteral("P1"), QPointF(area.center().x(), area.top() - 6), 7);
 }
 
 void drawControlConnector(Scene& s)
 {
-    const QRectF shroud(kControl.left() + 2, kControl.center().y() - 18, 53, 36);
+    const QRectF& area = areas().control;
+    const QRectF shroud(area.left() + 2, area.center().y() - 18, 53, 36);
     const PinGrid pins{shroud.center(), 5, 2, 9.0, 9.0};
-    silkOutline(s.silk, kControl.adjusted(1, 1, -1, -1));
+    silkOutline(s.silk, area.adjusted(1, 1, -1, -1));
     drawShroudedHeader(s.tall, shroud, pins, 5, Side::Bottom);
-    silkLabel(s, QStringLiteral("P2"), QPointF(kControl.center().x() - 2, kControl.top() - 6), 7);
+    silkLabel(s, QStringLiteral("P2"), QPointF(area.center().x() - 2, area.top() - 6), 7);
 }
 
 void drawPowerConnector(Scene& s)
 {
-    const QRectF body(kPowerIn.left() + 5, kPowerIn.top() + 3, 30, kPowerIn.height() - 5);
+    const QRectF& area = areas().powerIn;
+    const QRectF body(area.left() + 5, area.top() + 3, 30, area.height() - 5);
     const PinGrid pins{body.center(), 2, 3, 13.5, 15.0};
-    silkOutline(s.silk, kPowerIn.adjusted(1, 1, -1, -1));
+    silkOutline(s.silk, area.adjusted(1, 1, -1, -1));
     drawPowerHousing(s.tall, body, pins);
-    drawPowerLatch(s.tall, QRectF(kPowerIn.left() + 1.5, body.center().y() - 8, 4.5, 16));
+    drawPowerLatch(s.tall, QRectF(area.left() + 1.5, body.center().y() - 8, 4.5, 16));
     silkLabel(s, QStringLiteral("P4"), QPointF(90, 338), 7);
 }
 
 void drawJp32(Scene& s)
 {
-    const PinGrid g{kJp32.center(), 1, 3, 8.0, 6.4};
+    const QRectF& area = areas().jp32;
+    const PinGrid g{area.center(), 1, 3, 8.0, 6.4};
     silkOutline(s.silk, g.body().adjusted(-1, -0.6, 1, 0.6));
     drawPinHeader(s.tall, g);
     drawShunt(s.tall, g.at(0, 0), g.at(0, 1), 6.4);
-    silkLabel(s, QStringLiteral("JP32"), QPointF(kJp32.center().x() + 1, kJp32.top() - 4.5), 5.5);
+    silkLabel(s, QStringLiteral("JP32"), QPointF(area.center().x() + 1, area.top() - 4.5), 5.5);
     silkLabel(s, QStringLiteral("LCL"), QPointF(132.5, g.at(0, 0).y()), 5);
     silkLabel(s, QStringLiteral("EXT"), QPointF(132.5, g.at(0, 2).y()), 5);
 }
 
 void drawBaseAddressHeader(Scene& s)
 {
-    const PinGrid g{kBaseAddress.center(), 5, 2, 11.0, 11.0};
+    const QRectF& area = areas().baseAddress;
+    const PinGrid g{area.center(), 5, 2, 11.0, 11.0};
     silkOutline(s.silk, g.body().adjusted(-0.8, -0.8, 0.8, 0.8));
     drawPinHeader(s.tall, g);
     // Fitted shunt = 0: A5..A7 low, A8/A9 open selects 300h.
     for (int c = 0; c < 3; ++c)
         drawShunt(s.tall, g.at(c, 0), g.at(c, 1), 11.0);
     for (int c = 0; c < 5; ++c)
-        silkLabel(s, QStringLiteral("A%1").arg(c + 5), QPointF(g.at(c, 1).x(), kBaseAddress.bottom() + 5), 5.5);
+        silkLabel(s, QStringLiteral("A%1").arg(c + 5), QPointF(g.at(c, 1).x(), area.bottom() + 5), 5.5);
     silkLabel(s, QStringLiteral("ADDR"), QPointF(133, 304), 5);
 }
 
 void drawIrqHeader(Scene& s)
 {
-    const PinGrid g{kIrq.center(), 2, 10, 10.7, 10.7};
+    const QRectF& area = areas().irq;
+    const PinGrid g{area.center(), 2, 10, 10.7, 10.7};
     const std::array<int, 10> irqs{15, 14, 12, 11, 10, 7, 6, 5, 4, 3};
     silkOutline(s.silk, g.body().adjusted(-0.8, -0.8, 0.8, 0.8));
     drawPinHeader(s.tall, g);
     drawShunt(s.tall, g.at(0, 7), g.at(1, 7), 10.7);  // IRQ 5
     for (int r = 0; r < 10; ++r)
         silkLabel(s, QString::number(irqs[r]), QPointF(328, g.at(0, r).y()), 6);
-    silkLabel(s, QStringLiteral("IRQ"), QPointF(kIrq.center().x(), kIrq.top() - 6), 6);
+    silkLabel(s, QStringLiteral("IRQ"), QPointF(area.center().x(), area.top() - 6), 6);
 }
 
 void drawBusConnectors(Scene& s)
@@ -1682,6 +1765,7 @@ QImage renderBoard(int& intrusions)
 
 struct Options {
     const char* board = nullptr;
+    const char* layout = GEN_BOARD_LAYOUT;
     const char* icon = nullptr;
     const char* iconTheme = nullptr;
 };
@@ -1690,7 +1774,9 @@ bool parseArgs(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--icon" && i + 1 < argc)
+        if (arg == "--layout" && i + 1 < argc)
+            o.layout = argv[++i];
+        else if (arg == "--icon" && i + 1 < argc)
             o.icon = argv[++i];
         else if (arg == "--icon-theme" && i + 1 < argc)
             o.iconTheme = argv[++i];
@@ -1708,12 +1794,15 @@ int main(int argc, char** argv)
 {
     Options opts;
     if (!parseArgs(argc, argv, opts)) {
-        std::fprintf(stderr, "usage: %s OUTPUT.jpg [--icon ICON.png] [--icon-theme DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.jpg [--layout LAYOUT.json] [--icon ICON.png] [--icon-theme DIR]\n",
+                     argv[0]);
         return 64;
     }
     // Only fonts are needed, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (!readHighlightedAreas(QString::fromLocal8Bit(opts.layout), areaStore()))
+        return 1;
 
     int intrusions = 0;
     const QImage board = renderBoard(intrusions);
