@@ -1,0 +1,119 @@
+// A top-level window in a window manager's frame. Left, Top, Width and Height
+// are its outer frame in screen coordinates, title bar included; the window's
+// own area holds whatever the subclass lays out in it (LayoutClient).
+//
+// A window manager tells the frame's thickness only once it has framed the
+// window, after its first show. Until then the window sizes and places itself
+// with the frame of a window of its kind already shown (a guess that is right
+// under any one window manager) and corrects itself when the real frame is
+// known, so outer sizes, minimum sizes and restored sizes keep their meaning.
+// The arithmetic is in FormGeometry; this class applies it at the right
+// moments of the window's life.
+#pragma once
+
+#include "FormGeometry.h"
+#include "WinControl.h"
+
+#include <optional>
+
+class TFramedWindow : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(Tk::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(Tk::TFormStyle FormStyle READ FormStyle WRITE SetFormStyle)
+    Q_PROPERTY(Tk::TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(Tk::TWindowState WindowState READ WindowState WRITE SetWindowState)
+
+public:
+    explicit TFramedWindow(TComponent* owner);
+
+    // The frames the window manager gave the windows framed so far: the
+    // guesses for windows not framed yet.
+    static TFrameGuesses& KnownFrames();
+
+    // The window's own area, inside the frame.
+    TRect ClientRect() const override { return {0, 0, width(), height()}; }
+    void SetClientWidth(int w);
+    void SetClientHeight(int h);
+    void SetBounds(int left, int top, int width, int height) override;
+    // The smallest outer size the user can give the window.
+    void SetMinSize(int outerWidth, int outerHeight);
+
+    Tk::TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(Tk::TFormBorderStyle v);
+    Tk::TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(Tk::TFormStyle v);
+    Tk::TPosition Position() const { return position_; }
+    void SetPosition(Tk::TPosition v) { position_ = v; }
+    Tk::TWindowState WindowState() const;
+    void SetWindowState(Tk::TWindowState v);
+
+    // Showing places the window on its first show, maps it and brings it to
+    // the front; hiding unmaps it.
+    void SetVisible(bool v) override;
+    // Makes the window-system window now, unshown, so that showing the window
+    // later only has to place and map it.
+    void HandleNeeded();
+
+    // Frame and title bar around the window's own area: the window's own once
+    // the window system has told it, before that the frame of a window of the
+    // same kind already shown, else none.
+    TSize FrameExtra() const { return FrameMargins().Extent(); }
+    TFrameMargins FrameMargins() const;
+    // The window system has told this window's frame.
+    bool FrameKnown() const { return frameKnown_; }
+
+protected:
+    // The real frame has just become known and the window was placed again
+    // with it; a window that fixed its minimum from its size, or keeps itself
+    // somewhere (on the screen), does so again here. The minimum given
+    // before is applied with the real frame once this returns.
+    virtual void FrameArrived() {}
+    // The window's own area was placed or changed size.
+    virtual void LayoutClient() {}
+    // The window a window placed at poMainFormCenter or poOwnerFormCenter is
+    // centred on; null centres it on the main window's monitor instead.
+    virtual const TControl* CentredOn() const { return nullptr; }
+    // Puts the window's own area inside the frame (known or guessed), so that
+    // the frame stands where Left and Top say.
+    void PlaceWindow();
+    void PlaceWidget() override { PlaceWindow(); }
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ApplyWindowFlags();
+    void PlaceOnFirstShow();
+    // The area a centred window is centred in; empty when the window is not
+    // centred. A window whose place the window system would choose is
+    // centred on the main window's monitor when there are several.
+    std::optional<TRect> CentreArea() const;
+    void ApplyMinSize();
+    // The window's first exposure: its frame is now the window manager's.
+    void LearnFrame();
+    // After the first restore of a window first shown maximized, gives it the
+    // outer size and place it had before with the real frame.
+    void FixRestoredBounds();
+    bool ToolStyle() const;
+    // Records where the window system put the window, frame included.
+    void SyncOuterBounds();
+    TFrameMargins PlatformFrame() const;
+
+    Tk::TFormBorderStyle borderStyle_ = bsSizeable;
+    Tk::TFormStyle formStyle_ = fsNormal;
+    Tk::TPosition position_ = poDesigned;
+    Tk::TWindowState windowState_ = wsNormal;
+    bool shownOnce_ = false;
+    bool frameKnown_ = false;
+    bool clientSized_ = false;
+    bool placing_ = false;
+    bool watchingExpose_ = false;
+    bool restorePending_ = false;  // shown maximized before the frame was known
+    TRect normalBounds_;
+    TRect maximizedBounds_;  // where it was last maximized
+    int minOuterWidth_ = 0, minOuterHeight_ = 0;
+};
