@@ -1,6 +1,7 @@
-// The four places where tests replace the platform: the pointer's screen
-// position, the screen size, modal message boxes and the standard error
-// report. Production code calls these; each defaults to the real Qt service.
+// Where tests replace the platform: the pointer's screen position, the screen
+// size, the desktop's monitors, modal message boxes, the standard error report
+// and timer grants. Production code calls these; each defaults to the real
+// Qt service.
 #pragma once
 
 #include "Types.h"
