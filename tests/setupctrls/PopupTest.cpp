@@ -40,6 +40,16 @@ struct TestBoard {
         h->Prepare();
         return h;
     }
+    // A circle whose radio panel, 193 by 153, is stored at the given place.
+    TBoardHighlight* CircleWithPanel(const char* title, TPoint stored)
+    {
+        auto* panel = new TRadioPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(stored.X, stored.Y, 193, 153);
+        TBoardHighlight* h = Circle(title);
+        h->SetRadioPanel(panel);
+        return h;
+    }
 };
 }  // namespace
 
@@ -66,11 +76,7 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
 {
     Seam().screen = {1024, 768};
     TestBoard b(false);
-    auto* panel = new TRadioPanel(&b.form);
-    panel->SetParent(&b.form);
-    panel->SetBounds(2000, 2000, 193, 153);
-    TBoardHighlight* h = b.Circle("Far away");
-    h->SetRadioPanel(panel);
+    TBoardHighlight* h = b.CircleWithPanel("Far away", {2000, 2000});
     h->Perform(CM_MOUSEENTER, 0, 0);
     TPopupForm* p = h->Popup();
     ASSERT_NE(p, nullptr);
@@ -93,11 +99,7 @@ TEST_F(PopupTest, TheClientAreaIsTheContentsSizeWhateverFrameWasGuessed)
     const TFrameGuesses saved = TForm::KnownFrames();
     for (const TFrameMargins guess : {TFrameMargins{5, 42, 5, 5}, TFrameMargins{0, 0, 0, 0}}) {
         TestBoard b(false);
-        auto* panel = new TRadioPanel(&b.form);
-        panel->SetParent(&b.form);
-        panel->SetBounds(300, 20, 193, 153);
-        TBoardHighlight* h = b.Circle("Guessed");
-        h->SetRadioPanel(panel);
+        TBoardHighlight* h = b.CircleWithPanel("Guessed", {300, 20});
         TForm::KnownFrames().Learn(TFrameKind::Tool, guess);
         h->Perform(CM_MOUSEENTER, 0, 0);
         TPopupForm* p = h->Popup();
@@ -125,11 +127,7 @@ TEST_F(PopupTest, APopupOpensOnTheMonitorOfItsWindow)
         Seam().monitors = monitors;
         TestBoard b(false);
         b.form.SetLeft(formLeft);
-        auto* panel = new TRadioPanel(&b.form);
-        panel->SetParent(&b.form);
-        panel->SetBounds(stored.X, stored.Y, 193, 153);
-        TBoardHighlight* h = b.Circle("Where");
-        h->SetRadioPanel(panel);
+        TBoardHighlight* h = b.CircleWithPanel("Where", stored);
         h->Perform(CM_MOUSEENTER, 0, 0);
         ProcessEvents(50);
         TPopupForm* p = h->Popup();
