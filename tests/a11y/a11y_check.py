@@ -3,6 +3,7 @@
 AT-SPI accessibility bus only, no pointer, no keyboard, no screen pixels.
 Prints one line per check and "N passed, N failed"; exits non-zero on a
 failure. With --dump it prints what a reader finds in every window instead.
+Usage: a11y_check.py --pid PROCESS_ID [--dump]
 """
 import sys
 import time
@@ -82,14 +83,12 @@ def find(root, name=None, roles=None, pred=None):
     return None
 
 
-def the_app():
+def the_app(pid):
+    """The application on the bus whose process is pid."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is None:
-            continue
-        for win in children(app):
-            if win is not None and win.name == "Setup":
-                return app
+        if app is not None and app.get_process_id() == pid:
+            return app
     return None
 
 
@@ -162,10 +161,13 @@ def describe(acc, depth=0):
 
 def main():
     dump = "--dump" in sys.argv
-    app = wait_for(the_app, 30)
-    if not check("the program is on the accessibility bus with a window named Setup", app is not None):
+    pid = int(sys.argv[sys.argv.index("--pid") + 1])
+    app = wait_for(lambda: the_app(pid), 30)
+    if not check("the program (process %d) is on the accessibility bus" % pid, app is not None):
         return
-    main_win = window(app, "Setup")
+    main_win = wait_for(lambda: window(app, "Setup"), 10)
+    if not check("its main window is named Setup", main_win is not None):
+        return
     help_win = wait_for(lambda: shown_window(app, "Instructions for Settings utility"), 10)
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
