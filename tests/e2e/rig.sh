@@ -150,9 +150,6 @@ rig_wm() {
     RIG_WM=$wm
 }
 
-# rig_openbox: the window manager most of the desktop tests run under.
-rig_openbox() { rig_wm openbox; }
-
 # rig_weston WIDTHxHEIGHT [xwayland]: a headless Wayland compositor; exports
 # WAYLAND_DISPLAY and, with "xwayland", DISPLAY of its X server. Unsets
 # DISPLAY otherwise.
