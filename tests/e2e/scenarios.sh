@@ -3,8 +3,13 @@
 # A scenario's every step that can fail is a check: a program that does not
 # start fails each scenario that starts it.
 
-# start_scenario NAME: starts the program for the scenario NAME.
-start_scenario() { check "$1: the program starts and shows its main and help windows" start_app; }
+# start_scenario NAME: starts the program for the scenario NAME. On a rig
+# with a window manager the scenario counts only when the manager frames the
+# main window.
+start_scenario() {
+    check "$1: the program starts and shows its main and help windows" start_app || return 1
+    [ -z "${RIG_WM:-}" ] || check "$1: $RIG_WM manages the main window" eventually wm_manages "$MAIN"
+}
 
 # run_each SCENARIO...: runs the scenarios in turn. One that gives up without
 # a failed check of its own fails too, so none can pass by not running.
