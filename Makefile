@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts the program
 # make test  the same set-up, then the whole test suite under ASan and UBSan
-# make fuzz  the libFuzzer targets (clang), FUZZ_SECONDS each
+# make fuzz  the libFuzzer targets (clang), FUZZ_SECONDS each (FUZZ_RUNS inputs at most, from
+#            the seed FUZZ_SEED when set, random otherwise)
 # make package       the Debian package, from an optimised build with Debian's hardening flags
 # make package-test  checks that package, installs it, starts it under Xvfb, removes it (root)
 JOBS ?= $(shell nproc)
@@ -8,6 +9,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZ_SEED ?=
 PACKAGE_BUILD ?= build-package
 # Where docs/screenshot.png is published on the web, for software centres (none by default).
 SCREENSHOT_URL ?=
@@ -46,7 +49,7 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_C_COMPILER=clang -DVX_FUZZ=ON -DVX_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_RUNS="$(FUZZ_RUNS)" FUZZ_SEED="$(FUZZ_SEED)" fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF \

@@ -10,10 +10,13 @@ if [ -z "${VX_DESKTOP_INNER:-}" ]; then
         command -v "$tool" >/dev/null || { echo "desktop.sh: $tool is missing (tools/bootstrap.sh)" >&2; exit 1; }
     done
     displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    # -noreset: an Xvfb left by its last client resets and refuses whoever
+    # connects meanwhile, which the runs one after another would meet.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
     for _ in $(seq 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
+    [ -s "$displayfile" ] || { echo "desktop.sh: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(cat "$displayfile")"
     VX_DESKTOP_INNER=1 dbus-run-session -- "$0" "$@"
     exit
@@ -27,4 +30,6 @@ for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "desktop.sh: openbox did not take the screen" >&2; exit 1; }
 "$@"

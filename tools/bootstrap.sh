@@ -21,8 +21,11 @@ packages=(
     openbox dbus-daemon libx11-dev
     # the screen reader test: a D-Bus session, the accessibility bus, its
     # Python client and a window manager
-    dbus at-spi2-core python3-pyatspi
-    # the end-to-end rigs: a Wayland compositor with XWayland and Qt's Wayland plugin
+    dbus dbus-bin at-spi2-core python3-pyatspi
+    # the end-to-end rigs: window managers whose frames differ, two RandR
+    # monitors (xrandr) and maximizing a window where it stands (wmctrl), a
+    # Wayland compositor with XWayland and Qt's Wayland plugin
+    xfwm4 metacity icewm x11-xserver-utils wmctrl
     weston xwayland qt6-wayland
 )
 

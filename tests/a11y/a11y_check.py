@@ -3,6 +3,7 @@
 AT-SPI accessibility bus only, no pointer, no keyboard, no screen pixels.
 Prints one line per check and "N passed, N failed"; exits non-zero on a
 failure. With --dump it prints what a reader finds in every window instead.
+Usage: a11y_check.py --pid PROCESS_ID [--dump]
 """
 import sys
 import time
@@ -82,14 +83,12 @@ def find(root, name=None, roles=None, pred=None):
     return None
 
 
-def the_app():
+def the_app(pid):
+    """The application on the bus whose process is pid."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is None:
-            continue
-        for win in children(app):
-            if win is not None and win.name == "Setup":
-                return app
+        if app is not None and app.get_process_id() == pid:
+            return app
     return None
 
 
@@ -138,6 +137,11 @@ def on_event(event):
         pass
 
 
+def told_checked(name):
+    """A change of the checked state of the object called name was heard."""
+    return any(e[0].startswith("object:state-changed:checked") and e[1] == name for e in EVENTS)
+
+
 def describe(acc, depth=0):
     """One line per object: role, name, description, states that matter."""
     s = states(acc)
@@ -162,10 +166,13 @@ def describe(acc, depth=0):
 
 def main():
     dump = "--dump" in sys.argv
-    app = wait_for(the_app, 30)
-    if not check("the program is on the accessibility bus with a window named Setup", app is not None):
+    pid = int(sys.argv[sys.argv.index("--pid") + 1])
+    app = wait_for(lambda: the_app(pid), 30)
+    if not check("the program (process %d) is on the accessibility bus" % pid, app is not None):
         return
-    main_win = window(app, "Setup")
+    main_win = wait_for(lambda: window(app, "Setup"), 10)
+    if not check("its main window is named Setup", main_win is not None):
+        return
     help_win = wait_for(lambda: shown_window(app, "Instructions for Settings utility"), 10)
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
@@ -215,6 +222,8 @@ def main():
         return
     check("the circle reads as pressed while its popup is pinned",
           wait_for(lambda: checked(base_circle), 3) is True)
+    check("the circle's change was announced", wait_for(lambda: told_checked(base_circle.name), 5) is True,
+          str(EVENTS))
 
     anonymous = [role(a) for a in walk(popup) if role(a) in ("filler", "panel") and not a.name]
     check("no unnamed filler or panel inside the popup", not anonymous, ", ".join(anonymous))
@@ -246,17 +255,21 @@ def main():
     check("2A0 reads A5..A9 as open, closed, open, closed, open", got == want,
           str([checked(j) for j in jumpers]))
     check("a jumper describes its state in words", jumpers[0].description == "open", jumpers[0].description)
-    check("the change of A5 from the field was announced",
-          wait_for(lambda: any(e[0].startswith("object:state-changed:checked") and e[1] == "A5" for e in EVENTS), 5)
-          is True, str(EVENTS))
+    check("the change of A5 from the field was announced", wait_for(lambda: told_checked("A5"), 5) is True,
+          str(EVENTS))
 
-    EVENTS.clear()
+    # The same address again changes no jumper, so nothing is told.
+    field.queryEditableText().setTextContents("2A0")
     do_action(jumpers[4], "toggle", "press")
     check("toggling A9 by its action closes it", wait_for(lambda: checked(jumpers[4]), 5) is True)
     check("the field then reads A0", wait_for(lambda: text_of(field) == "A0", 5) is True, text_of(field))
-    check("the change of A9 was announced",
-          wait_for(lambda: any(e[0].startswith("object:state-changed:checked") and e[1] == "A9" for e in EVENTS), 5)
-          is True, str(EVENTS))
+    check("the change of A9 was announced", wait_for(lambda: told_checked("A9"), 5) is True, str(EVENTS))
+    # The program's events arrive in the order it sent them: once A9's is in,
+    # so is everything the two writes of the field told.
+    told = sorted(e[1] for e in EVENTS if e[0].startswith("object:state-changed:checked")
+                  and e[1] in ("A5", "A6", "A7", "A8", "A9"))
+    check("each jumper that changed was announced once (A5, A7 and A8 from the field, A9 toggled), "
+          "the others not", told == ["A5", "A7", "A8", "A9"], str(told))
 
     if dump:
         print("--- Base Address popup")
@@ -283,9 +296,7 @@ def main():
     check("and every other IRQ jumper is open", not others, str(others))
     check("IRQ5 reads as the selected item", wait_for(lambda: states(item).contains(pyatspi.STATE_SELECTED), 5)
           is True)
-    check("the change of IRQ 5 was announced",
-          wait_for(lambda: any(e[0].startswith("object:state-changed:checked") and e[1] == "IRQ 5" for e in EVENTS),
-                   5) is True, str(EVENTS))
+    check("the change of IRQ 5 was announced", wait_for(lambda: told_checked("IRQ 5"), 5) is True, str(EVENTS))
     if dump:
         print("--- IRQ Level popup")
         describe(irq)

@@ -2,37 +2,39 @@
 # Screen readers: starts the real program on its own Xvfb display, under a
 # window manager, inside a D-Bus session with the accessibility bus, and
 # drives it through AT-SPI alone (a11y_check.py). Prints "N passed, N failed".
+# The checker finds the program on the bus by its process id.
 # Usage: run_a11y.sh EXECUTABLE [--dump]
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 EXE=$1
 shift
 
-# The desktop the program runs on: its own X display, a D-Bus session bus
-# (the accessibility bus launcher is activated on it when the program asks for
-# the bus address) and a window manager.
+# The desktop the program runs on: its own X display, a D-Bus session bus, a
+# window manager, and the accessibility bus that the session bus starts on
+# request. The program and the reader both use that bus, whatever bus the
+# environment of the run names: nothing the run starts inherits
+# AT_SPI_BUS_ADDRESS (the registry daemon would take it, and Qt 6.4's bridge
+# stays off when it is set); the program finds the bus through the session
+# bus, the reader is given its address.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 . "$HERE/../e2e/rig.sh"
 APP_PID=""
 rig_init
 WORK=$RIG_DIR
-trap 'kill $APP_PID 2>/dev/null; rig_stop' EXIT
-rig_xvfb 1280x1024 || exit 1
-rig_dbus || exit 1
-if command -v openbox >/dev/null; then rig_openbox || exit 1; fi
-unset QT_QPA_PLATFORM
+trap '[ -n "$APP_PID" ] && { kill $APP_PID; wait $APP_PID; } 2>/dev/null; rig_stop' EXIT
+trap 'exit 1' TERM INT
+rig_xvfb 1280x1024 && rig_dbus && rig_wm openbox || { echo "FAIL the desktop of the run did not come up"; exit 1; }
+A11Y_BUS=$(dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.Bus \
+    /org/a11y/bus org.a11y.Bus.GetAddress 2>"$WORK/a11y-bus.log" | tr -d ' ')
+[ -n "$A11Y_BUS" ] || { echo "FAIL the session bus started no accessibility bus"; cat "$WORK/a11y-bus.log"; exit 1; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 "$EXE" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
-# The distribution's interpreter holds pyatspi; another python3 may come
-# first on PATH, so take the first one that can import it.
-PY=python3
-for candidate in $(type -a -p python3); do
-    if "$candidate" -c "import pyatspi" 2>/dev/null; then PY=$candidate; break; fi
-done
-"$PY" "$HERE/a11y_check.py" "$@"
+PY=$("$HERE/pyatspi_python.sh") || { echo "FAIL no python3 on PATH imports pyatspi"; exit 1; }
+AT_SPI_BUS_ADDRESS=$A11Y_BUS "$PY" "$HERE/a11y_check.py" --pid "$APP_PID" "$@"
 rc=$?
 
 # The check ends with File > Exit: the program must end by itself, with exit

@@ -1,20 +1,74 @@
 # Helpers of the end-to-end scenarios; sourced by run_e2e.sh after the rig
 # is up. Window geometry comes from xwininfo and _NET_FRAME_EXTENTS, since a
 # reparenting window manager puts the frame between a window and the root.
+# Every wait polls for what it waits for and gives up after a bound generous
+# enough for a loaded machine; it ends as soon as the thing is there.
 
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {  # wait_window TITLE: true once a visible window has that title
-    for _ in $(seq 60); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
+# The program is still running (a wait for one of its windows stops early
+# when it is not).
+app_alive() { [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2>/dev/null; }
+app_gone_note() {
+    local rc=""
+    [ -n "${APP_PID:-}" ] && { wait "$APP_PID" 2>/dev/null; rc=" (exit code $?)"; }
+    echo "     the program is not running$rc"
+    [ -n "${RIG_DIR:-}" ] && [ -s "$RIG_DIR/app.log" ] && sed 's/^/     | /' "$RIG_DIR/app.log" | head -20
+}
+wait_window() {  # wait_window TITLE [SECONDS]: true once a visible window has that title
+    local _
+    for _ in $(seq $((${2:-10} * 10))); do
+        [ -n "$(window_of "$1")" ] && return 0
+        app_alive || { app_gone_note; return 1; }
+        sleep 0.1
+    done
+    echo "     no window titled \"$1\" appeared"
     return 1
 }
 wait_gone() {
-    for _ in $(seq 40); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
+    local _
+    for _ in $(seq 100); do [ -z "$(window_of "$1")" ] && return 0; sleep 0.1; done
+    echo "     the window titled \"$1\" is still there"
     return 1
 }
-# The title a window manager shows.
-# (xwininfo and xprop given no window would wait for a click on one.)
+# stays_shown TITLE SECONDS: the window is there now and still there after
+# the given time, polled throughout (for a rule that a window stays).
+stays_shown() {
+    local _
+    for _ in $(seq "$(awk -v s="$2" 'BEGIN { print int(s * 10) }')"); do
+        [ -n "$(window_of "$1")" ] || { echo "     the window titled \"$1\" went away"; return 1; }
+        sleep 0.1
+    done
+    [ -n "$(window_of "$1")" ]
+}
+# wait_menu: a menu of the program is on the screen: a window of its own
+# that no window manager handles (Qt marks it a drop-down menu only when the
+# pointer opened it). Keys sent before it is there go to the window below.
+wait_menu() {
+    local _ w
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+            xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+        done
+        app_alive || { app_gone_note; return 1; }
+        sleep 0.1
+    done
+    echo "     no menu opened"
+    return 1
+}
+# wait_focus WIN: the window holds the keyboard focus (a window manager gives
+# it after a click, in its own time; keys sent before go elsewhere).
+wait_focus() {
+    local _
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "     window $1 never got the keyboard focus (it is on $(xdotool getwindowfocus -f 2>/dev/null))"
+    return 1
+}
 # The window's _NET_WM_ICON holds one 256x256 picture whose pixels are not all
 # transparent.
+# (xwininfo and xprop given no window would wait for a click on one.)
 icon_is_256() {
     [ -n "$1" ] || return 1
     xprop -len 1000000 -id "$1" -notype 32c _NET_WM_ICON 2>/dev/null | awk -F', *' '
@@ -22,39 +76,47 @@ icon_is_256() {
         { n += NF; for (i = 1; i <= NF; i++) if ($i != 0 && $i != "") seen = 1 }
         END { exit !(w == 256 && h == 256 && n == 256 * 256 && seen) }'
 }
+# The title a window manager shows.
 net_wm_name() { [ -n "$1" ] || return 1; xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME[^=]*= "\(.*\)"$/\1/p'; }
 
 # client_geometry WIN: X, Y, WIDTH, HEIGHT of the window's own area on the screen.
 client_geometry() {
     X=0; Y=0; WIDTH=0; HEIGHT=0
     [ -n "$1" ] || return 1
-    local info; info=$(xwininfo -id "$1" 2>/dev/null)
-    X=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-    Y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")
-    WIDTH=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-    HEIGHT=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+    read -r X Y WIDTH HEIGHT < <(xwininfo -id "$1" 2>/dev/null | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { print x + 0, y + 0, w + 0, h + 0 }')
+    [ "$WIDTH" -gt 0 ]
 }
 # outer_geometry WIN: OX, OY, OW, OH of the window with its frame and title bar.
 outer_geometry() {
-    client_geometry "$1"
+    client_geometry "$1" || { OX=0; OY=0; OW=0; OH=0; return 1; }
     local l=0 r=0 t=0 b=0 ext
-    [ -n "$1" ] || return 1
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
+    ext=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
     [ -n "$ext" ] && IFS=', ' read -r l r t b <<<"$ext"
     OX=$((X - l)); OY=$((Y - t)); OW=$((WIDTH + l + r)); OH=$((HEIGHT + t + b))
 }
-# on_screen WIN: the whole window, frame included, lies on the screen.
-on_screen() {
+# inside WIN LEFT TOP WIDTH HEIGHT: the whole window, frame included, lies in
+# that rectangle of the screen.
+inside() {
     outer_geometry "$1"
-    [ "$OX" -ge 0 ] && [ "$OY" -ge 0 ] && [ $((OX + OW)) -le "$SCREEN_W" ] && [ $((OY + OH)) -le "$SCREEN_H" ] ||
-        { echo "     outer ${OW}x${OH} at $OX,$OY on ${SCREEN_W}x${SCREEN_H}"; return 1; }
+    [ "$OX" -ge "$2" ] && [ "$OY" -ge "$3" ] && [ $((OX + OW)) -le $(($2 + $4)) ] && [ $((OY + OH)) -le $(($3 + $5)) ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, not inside ${4}x${5} at $2,$3"; return 1; }
 }
-# eventually COMMAND...: true once the command succeeds within two seconds
+# on_screen WIN: the whole window, frame included, lies on the screen.
+on_screen() { inside "$1" 0 0 "$SCREEN_W" "$SCREEN_H"; }
+# client_size_is WIN WIDTHxHEIGHT: the window's own area, frame left out.
+client_size_is() {
+    client_geometry "$1"
+    [ "${WIDTH}x${HEIGHT}" = "$2" ] || { echo "     client area ${WIDTH}x${HEIGHT}"; return 1; }
+}
+# eventually COMMAND...: true once the command succeeds within five seconds
 # (a window manager's frame and a window's correction arrive a little later);
 # the last attempt's complaint is shown.
 eventually() {
-    local _
-    for _ in $(seq 20); do "$@" >/dev/null && return 0; sleep 0.1; done
+    local end=$((${EPOCHREALTIME//[.,]/} + 5000000))
+    while [ "${EPOCHREALTIME//[.,]/}" -lt "$end" ]; do "$@" >/dev/null && return 0; sleep 0.1; done
     "$@"
 }
 # title_is WIN TEXT
@@ -69,22 +131,33 @@ pixel() {
         sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
 
-# Clicks at a point of a window's client area.
+# Clicks at a point of a window's client area. What the click does is for the
+# caller to wait for.
 click_in() {  # click_in WINDOW X Y
     client_geometry "$1"
     xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-    sleep 0.3
 }
 
+# start_app: starts the program and returns once its main window is up and
+# painted: the help window follows the first paint. Fails, saying why, when
+# the program does not start or ends.
 start_app() {
     # The previous run's windows must be gone before this one's are looked for.
     if [ -n "${APP_PID:-}" ]; then kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; fi
     "$EXE" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
-    wait_window Setup || { echo "the Setup window never appeared"; cat "$RIG_DIR/app.log"; return 1; }
+    wait_window Setup 30 || return 1
     MAIN=$(window_of Setup)
-    sleep 1.0  # first paint and the help window's timer
+    wait_window "$HELP" 20 || return 1
     main_geometry
+}
+HELP="Instructions for Settings utility"
+# stop_app: ends the program started last, if it still runs.
+stop_app() {
+    [ -n "${APP_PID:-}" ] || return 0
+    kill "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+    APP_PID=
 }
 # The main window's client area (WIN_*) and outer size (OUT_*).
 main_geometry() {
@@ -109,7 +182,13 @@ measure_menu_height() {
     # The first row below the window's top whose colour is the client's white.
     local dy
     dy=$(strip $((WIN_X + WIN_W - 5)) $((WIN_Y + 10)) 1 31 | awk '$2 == "255,255,255" { split($1, p, ","); print p[2]; exit }')
-    MENU_H=$(( ${dy:-12} + 10 ))
+    MENU_H=$((${dy:-12} + 10))
+}
+# open_menu X: clicks the menu bar at X (from the window's left) and waits
+# for the menu to open.
+open_menu() {
+    xdotool mousemove $((WIN_X + $1)) $((WIN_Y + MENU_H / 2)) click 1
+    wait_menu
 }
 
 # The base address jumpers A5..A9 of a popup, C closed, O open: the middle of
@@ -126,4 +205,9 @@ base_jumpers() {  # base_jumpers POPUP
             }
             print ""
         }'
+}
+# jumpers_read POPUP STATES: the address jumpers show STATES (e.g. OCOCO).
+jumpers_read() {
+    local seen; seen=$(base_jumpers "$1")
+    [ "$seen" = "$2" ] || { echo "     the jumpers read $seen, not $2"; return 1; }
 }

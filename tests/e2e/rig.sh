@@ -1,13 +1,15 @@
 # Test rigs for running the real program as on a desktop; sourced by the
 # end-to-end runners (and by anything else that needs one). Each rig_* start
 # function exports what a client needs (DISPLAY, DBUS_SESSION_BUS_ADDRESS,
-# WAYLAND_DISPLAY) and records its process; rig_stop ends them all, newest
-# first. Call rig_init first: it makes RIG_DIR, a scratch directory removed
-# by rig_stop.
+# WAYLAND_DISPLAY), records its process, and returns only once what it started
+# serves its clients: a start that fails says why on standard error and
+# returns non-zero. rig_stop ends them all, newest first. Call rig_init first:
+# it makes RIG_DIR, a scratch directory removed by rig_stop.
 
 rig_init() {
     RIG_DIR=$(mktemp -d)
     RIG_PIDS=()
+    RIG_WM=
 }
 
 # rig_stop: ends every process a rig_* function started and removes RIG_DIR.
@@ -20,46 +22,132 @@ rig_stop() {
         wait "${RIG_PIDS[i]}" 2>/dev/null
     done
     RIG_PIDS=()
+    RIG_WM=
     [ -n "${RIG_DIR:-}" ] && rm -rf "$RIG_DIR"
     RIG_DIR=
 }
 
-# rig_xvfb WIDTHxHEIGHT: an X server on a free display (the server picks it).
-rig_xvfb() {
-    local size=${1:-1280x1024} fifo="$RIG_DIR/xvfb-display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"$RIG_DIR/xvfb.log" &
-    RIG_PIDS+=($!)
-    local _
-    for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
-    [ -s "$fifo" ] || { echo "rig: Xvfb did not start" >&2; return 1; }
-    export DISPLAY=":$(cat "$fifo")"
+# rig_wait TRIES WHAT PID COMMAND...: polls COMMAND every 50 ms until it
+# succeeds; fails early, with the log RIG_DIR/WHAT.log, when PID has ended.
+rig_wait() {
+    local tries=$1 what=$2 pid=$3 _
+    shift 3
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "rig: $what ended while starting" >&2
+            sed 's/^/     /' "$RIG_DIR/$what.log" >&2 2>/dev/null
+            return 1
+        fi
+        sleep 0.05
+    done
+    "$@" && return 0
+    echo "rig: $what did not come up" >&2
+    sed 's/^/     /' "$RIG_DIR/$what.log" >&2 2>/dev/null
+    return 1
 }
 
-# rig_dbus: a D-Bus session bus of its own, as every desktop session has.
+# rig_xvfb WIDTHxHEIGHT: an X server on a free display (the server picks it).
+# -noreset: Xvfb resets when its last client disconnects and refuses a client
+# that connects during the reset, so a program started right after another
+# ended would now and then find no display.
+rig_xvfb() {
+    local size=${1:-1280x1024} file="$RIG_DIR/xvfb-display"
+    : >"$file"
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$file" 2>"$RIG_DIR/xvfb.log" &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 200 xvfb "$pid" test -s "$file" || return 1
+    export DISPLAY=":$(cat "$file")"
+    xdpyinfo >/dev/null 2>&1 || { echo "rig: Xvfb on $DISPLAY takes no client" >&2; return 1; }
+}
+
+# rig_xvfb_monitors: one X screen of 2646x1024 split into two RandR monitors,
+# "LEFT" 1366x768 at the origin, the primary (it holds the screen's only
+# output, made the primary one), and "RIGHT" 1280x1024 beside it: Qt and
+# window managers see two monitors side by side.
+RIG_LEFT_MONITOR="1366 768 0 0"
+RIG_RIGHT_MONITOR="1280 1024 1366 0"
+rig_xvfb_monitors() {
+    rig_xvfb 2646x1024 || return 1
+    # Giving the output to a monitor of our own replaces the one the server
+    # made for it.
+    xrandr --setmonitor LEFT 1366/361x768/203+0+0 screen >"$RIG_DIR/xrandr.log" 2>&1 &&
+        xrandr --setmonitor RIGHT 1280/338x1024/270+1366+0 none >>"$RIG_DIR/xrandr.log" 2>&1 &&
+        xrandr --output screen --primary >>"$RIG_DIR/xrandr.log" 2>&1 ||
+        { echo "rig: xrandr --setmonitor failed" >&2; cat "$RIG_DIR/xrandr.log" >&2; return 1; }
+    # What a client reads (RandR 1.5 monitors, as Qt's xcb plugin does): the
+    # two monitors and nothing else.
+    local seen
+    seen=$(xrandr --listmonitors | sed -n 's/^ *[0-9]*: [+*]*\([A-Z]*\) \([0-9]*\)\/[0-9]*x\([0-9]*\)\/[0-9]*+\([0-9]*\)+\([0-9]*\).*/\1 \2 \3 \4 \5/p' | sort)
+    [ "$seen" = "LEFT $RIG_LEFT_MONITOR"$'\n'"RIGHT $RIG_RIGHT_MONITOR" ] ||
+        { echo "rig: the X server lists other monitors:" >&2; xrandr --listmonitors >&2; return 1; }
+    xrandr --verbose | grep -q '^screen connected primary' ||
+        { echo "rig: the output of the left monitor is not the primary one" >&2; return 1; }
+}
+
+# rig_dbus: a D-Bus session bus of its own, as every desktop session has; the
+# program then never starts one of its own on demand.
 rig_dbus() {
     local out="$RIG_DIR/dbus"
-    dbus-daemon --session --nofork --print-address=3 --print-pid=4 3>"$out.address" 4>"$out.pid" \
-        2>"$RIG_DIR/dbus.log" &
-    RIG_PIDS+=($!)
-    local _
-    for _ in $(seq 100); do [ -s "$out.address" ] && break; sleep 0.05; done
-    [ -s "$out.address" ] || { echo "rig: dbus-daemon did not start" >&2; return 1; }
+    : >"$out.address"
+    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/dbus.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 200 dbus "$pid" test -s "$out.address" || return 1
     DBUS_SESSION_BUS_ADDRESS=$(head -1 "$out.address")
     export DBUS_SESSION_BUS_ADDRESS
 }
 
-# rig_openbox: the window manager on DISPLAY; returns once it manages the
-# screen (it names itself on the root window then).
-rig_openbox() {
-    openbox --sm-disable >"$RIG_DIR/openbox.log" 2>&1 &
-    RIG_PIDS+=($!)
-    local _
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
-    echo "rig: openbox did not start" >&2
-    return 1
+# The window named by the root's _NET_SUPPORTING_WM_CHECK, when that window
+# names itself the same way (a stale property of a window manager that has
+# ended points at a window that is gone).
+wm_check_window() {
+    local w
+    w=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$w" ] || return 1
+    [ "$(xprop -id "$w" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')" = "$w" ] || return 1
+    echo "$w"
+}
+
+# wm_manages WIN: a window manager frames the window: it carries WM_STATE,
+# which only a window manager sets, and _NET_FRAME_EXTENTS with a title bar.
+wm_manages() {
+    [ -n "$1" ] || { echo "     no window"; return 1; }
+    [ -n "$(wm_check_window)" ] || { echo "     no window manager names itself on the root window"; return 1; }
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state' ||
+        { echo "     window $1 has no WM_STATE"; return 1; }
+    local ext top
+    ext=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
+    top=$(awk -F', *' '{ print $3 }' <<<"$ext")
+    [ -n "$ext" ] && [ "${top:-0}" -gt 0 ] ||
+        { echo "     window $1 has no frame with a title bar (_NET_FRAME_EXTENTS \"$ext\")"; return 1; }
+}
+
+# rig_wm NAME: the window manager NAME (openbox, xfwm4, metacity or icewm) on
+# DISPLAY, inside the session bus of rig_dbus (xfwm4 reads its settings over
+# it), with configuration of its own rather than the user's. Returns once it
+# has taken the screen; sets RIG_WM.
+rig_wm() {
+    local wm=$1 cmd
+    case "$wm" in
+    openbox) cmd=(openbox --sm-disable) ;;
+    xfwm4) cmd=(xfwm4 --compositor=off) ;;
+    metacity) cmd=(metacity --replace --sm-disable --no-composite) ;;
+    icewm) cmd=(icewm) ;;
+    *) echo "rig: no window manager called $wm" >&2; return 1 ;;
+    esac
+    command -v "${cmd[0]}" >/dev/null || { echo "rig: $wm is not installed (tools/bootstrap.sh)" >&2; return 1; }
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "rig: $wm needs rig_dbus first" >&2; return 1; }
+    mkdir -p "$RIG_DIR/wm-config"
+    # GSettings in memory: nothing read from, or written to, the user's dconf.
+    XDG_CONFIG_HOME="$RIG_DIR/wm-config" ICEWM_PRIVCFG="$RIG_DIR/wm-config" GSETTINGS_BACKEND=memory \
+        SESSION_MANAGER= "${cmd[@]}" >"$RIG_DIR/$wm.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 400 "$wm" "$pid" wm_check_window >/dev/null || return 1
+    RIG_WM=$wm
 }
 
 # rig_weston WIDTHxHEIGHT [xwayland]: a headless Wayland compositor; exports
@@ -71,25 +159,20 @@ rig_weston() {
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
     local socket="wayland-e2e"
     local args=(--backend=headless-backend.so --socket="$socket" --width="${size%x*}" --height="${size#*x}"
-                --idle-time=0 --log="$RIG_DIR/weston.log")
+        --idle-time=0 --log="$RIG_DIR/weston.log")
     [ "$xwayland" = xwayland ] && args+=(--xwayland)
     weston "${args[@]}" >/dev/null 2>&1 &
-    RIG_PIDS+=($!)
-    local _
-    for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.05; done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] || { echo "rig: weston did not start" >&2; cat "$RIG_DIR/weston.log" >&2; return 1; }
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 400 weston "$pid" test -S "$XDG_RUNTIME_DIR/$socket" || return 1
     export WAYLAND_DISPLAY="$socket"
     unset DISPLAY
     if [ "$xwayland" = xwayland ]; then
         # The compositor starts XWayland on the first X client, on the display
         # it names in its log.
-        local n=""
-        for _ in $(seq 200); do
-            n=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$RIG_DIR/weston.log" | head -1)
-            [ -n "$n" ] && break
-            sleep 0.05
-        done
-        [ -n "$n" ] || { echo "rig: XWayland did not start" >&2; cat "$RIG_DIR/weston.log" >&2; return 1; }
-        export DISPLAY="$n"
+        rig_wait 400 weston "$pid" grep -q 'xserver listening on display' "$RIG_DIR/weston.log" || return 1
+        DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$RIG_DIR/weston.log" | head -1)
+        export DISPLAY
+        xdpyinfo >/dev/null 2>&1 || { echo "rig: XWayland on $DISPLAY takes no client" >&2; return 1; }
     fi
 }

@@ -1,53 +1,114 @@
 #!/usr/bin/env bash
 # End-to-end: starts the real program and drives it with the pointer and
-# keyboard as a user would. Prints "N passed, N failed".
-#   run_e2e.sh EXE            bare Xvfb at 1280x1024, no window manager
-#   run_e2e.sh EXE openbox    under a window manager with a D-Bus session, at
-#                             1280x1024 (every scenario), 1366x768 and 1024x768
-#   run_e2e.sh EXE wayland    a headless Wayland compositor with XWayland
+# keyboard as a user would. Prints "N passed, N failed"; fails when a check
+# fails or a rig does not come up.
+#   run_e2e.sh EXE            bare Xvfb at 1280x1024 with a D-Bus session and
+#                             no window manager; then a display with no server
+#   run_e2e.sh EXE openbox    under openbox with a D-Bus session at 1280x1024
+#                             (every scenario), 1366x768 and 1024x768
+#   run_e2e.sh EXE xfwm4|metacity|icewm
+#                             the popup and title scenarios under that window
+#                             manager at 1280x1024 (metacity also at 1366x768)
+#   run_e2e.sh EXE monitors   two monitors under openbox: the main window
+#                             maximized on the primary one, then on the other
+#   run_e2e.sh EXE wayland    a headless Wayland compositor, with XWayland and
+#                             without
 set -uo pipefail
 EXE=$1
 MODE=${2:-bare}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/rig.sh"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE AT_SPI_BUS_ADDRESS
 APP_PID=
-trap 'kill $APP_PID 2>/dev/null; rig_stop' EXIT
-trap 'exit 1' TERM INT  # a timeout still ends the program and the rig
+trap 'stop_app; rig_stop' EXIT
+trap 'exit 1' TERM INT # a timeout still ends the program and the rig
 
 passed=0
 failed=0
 check() {  # check NAME COMMAND...
-    local name=$1; shift
-    if "$@"; then passed=$((passed + 1)); echo "ok   $name"
-    else failed=$((failed + 1)); echo "FAIL $name"; fi
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name"
+        return 1
+    fi
 }
 
 . "$HERE/helpers.sh"
 . "$HERE/scenarios.sh"
 
+# desktop WM SIZE SCENARIO...: a fresh desktop of that size under that window
+# manager, for the scenarios given.
+desktop() {
+    local wm=$1 size=$2
+    shift 2
+    echo "--- $wm at $size"
+    rig_init
+    if check "[$wm $size] the desktop comes up: Xvfb, D-Bus session, $wm" \
+        eval 'rig_xvfb "$size" && rig_dbus && rig_wm "$wm"'; then
+        SCREEN_W=${size%x*}
+        SCREEN_H=${size#*x}
+        run_each "$@"
+    fi
+    stop_app
+    rig_stop
+}
+
 case "$MODE" in
 bare)
-    rig_init; rig_xvfb 1280x1024 || exit 1
-    SCREEN_W=1280; SCREEN_H=1024; WM=
-    run_scenarios
+    rig_init
+    if check "the bare desktop comes up: Xvfb and a D-Bus session" eval 'rig_xvfb 1280x1024 && rig_dbus'; then
+        SCREEN_W=1280
+        SCREEN_H=1024
+        run_scenarios
+    fi
+    stop_app
+    scenario_display_without_server
+    rig_stop
     ;;
 openbox)
-    for size in 1280x1024 1366x768 1024x768; do
-        echo "--- openbox at $size"
-        rig_init; rig_xvfb "$size" && rig_dbus && rig_openbox || exit 1
-        SCREEN_W=${size%x*}; SCREEN_H=${size#*x}; WM=openbox
-        [ "$size" = 1280x1024 ] && run_scenarios
-        run_desktop_scenarios
-        rig_stop
+    desktop openbox 1280x1024 scenario_help_and_start scenario_menu_and_next scenario_type_base_address \
+        scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore
+    for size in 1366x768 1024x768; do
+        desktop openbox "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
     ;;
-wayland)
+xfwm4 | icewm)
+    desktop "$MODE" 1280x1024 scenario_popups_and_titles
+    ;;
+metacity)
+    for size in 1280x1024 1366x768; do
+        desktop metacity "$size" scenario_popups_and_titles
+    done
+    ;;
+monitors)
+    # The one-monitor places first, at the sizes of the two monitors.
+    for size in 1280x1024 1366x768; do
+        desktop openbox "$size" scenario_popups_and_titles
+    done
+    echo "--- openbox on two monitors"
     rig_init
+    if check "[openbox two monitors] the desktop comes up: Xvfb with two RandR monitors, D-Bus session, openbox" \
+        eval 'rig_xvfb_monitors && rig_dbus && rig_wm openbox'; then
+        SCREEN_W=2646
+        SCREEN_H=1024
+        run_each scenario_main_on_left_monitor scenario_main_on_right_monitor
+    fi
+    stop_app
+    rig_stop
+    ;;
+wayland)
     run_wayland_scenarios
     ;;
-*) echo "unknown mode $MODE"; exit 2 ;;
+*)
+    echo "unknown mode $MODE"
+    exit 2
+    ;;
 esac
 
 echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -1,11 +1,31 @@
 # The end-to-end scenarios; sourced by run_e2e.sh, which provides check and
 # the rig, and helpers.sh (start_app, window_of, wait_window, pixel, ...).
+# A scenario's every step that can fail is a check: a program that does not
+# start fails each scenario that starts it.
 
-HELP="Instructions for Settings utility"
+# start_scenario NAME: starts the program for the scenario NAME. On a rig
+# with a window manager the scenario counts only when the manager frames the
+# main window.
+start_scenario() {
+    check "$1: the program starts and shows its main and help windows" start_app || return 1
+    [ -z "${RIG_WM:-}" ] || check "$1: $RIG_WM manages the main window" eventually wm_manages "$MAIN"
+}
+
+# run_each SCENARIO...: runs the scenarios in turn. One that gives up without
+# a failed check of its own fails too, so none can pass by not running.
+run_each() {
+    local s before
+    for s in "$@"; do
+        before=$failed
+        if ! "$s" && [ "$failed" -eq "$before" ]; then
+            check "$s ran to its end" false
+        fi
+    done
+    stop_app
+}
 
 # Start in the help window opens the pinned Base Address popup; Done closes it.
 dismiss_help() {
-    wait_window "$HELP" || return 1
     local help; help=$(window_of "$HELP")
     client_geometry "$help"
     click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
@@ -14,55 +34,63 @@ dismiss_help() {
     wait_gone "Base Address"
 }
 
-scenario_exit_from_menu() {
-    start_app || return 1
-    measure_menu_height
-    # File is the first menu; E&xit its first entry.
-    xdotool mousemove $((WIN_X + 15)) $((WIN_Y + MENU_H / 2)) click 1
-    sleep 0.8
-    xdotool key x
-    local rc=1
-    for _ in $(seq 50); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; APP_PID=; break; fi
+# The program ends by itself with exit code 0 within ten seconds.
+app_exits_cleanly() {
+    local _ rc
+    for _ in $(seq 100); do
+        if ! app_alive; then
+            wait "$APP_PID"; rc=$?; APP_PID=
+            [ "$rc" -eq 0 ] || { echo "     exit code $rc"; sed 's/^/     | /' "$RIG_DIR/app.log" | head -20; }
+            return "$rc"
+        fi
         sleep 0.1
     done
-    [ "$rc" -eq 0 ]
+    echo "     still running"
+    return 1
+}
+
+scenario_exit_from_menu() {
+    start_scenario "File > Exit" || return
+    measure_menu_height
+    # File is the first menu; E&xit its first entry.
+    check "File > Exit: clicking File opens its menu" open_menu 15 || return
+    xdotool key x
+    check "File > Exit ends the program with exit code 0" app_exits_cleanly
 }
 
 scenario_circle_visits() {
-    start_app || return 1
+    start_scenario "circle visits" || return
     measure_menu_height
-    dismiss_help
-    local base photo inside
-    base=$(board_xy 172 304)          # the Base Address circle's centre
-    photo=$(board_xy 250 200)         # photograph away from every circle
+    check "circle visits: Start and Done dismiss the help window and the popup" dismiss_help || return
+    local base photo
+    base=$(board_xy 172 304)  # the Base Address circle's centre
+    photo=$(board_xy 250 200) # photograph away from every circle
     # Pointing at the circle opens its popup; back on the photograph it closes.
-    xdotool mousemove $photo; sleep 0.3
-    xdotool mousemove $base
+    xdotool mousemove $photo mousemove $base
     check "pointing opens the Base Address popup" wait_window "Base Address"
     xdotool mousemove $photo
     check "leaving to the photograph closes it" wait_gone "Base Address"
-    # A click pins it.
-    xdotool mousemove $base; wait_window "Base Address"; xdotool click 1; sleep 0.3
-    xdotool mousemove $photo; sleep 0.5
-    check "a click pins the popup" test -n "$(window_of 'Base Address')"
+    # A click pins it: it stays when the pointer leaves the circle.
+    xdotool mousemove $base
+    wait_window "Base Address"
+    xdotool click 1 mousemove $photo
+    check "a click pins the popup" stays_shown "Base Address" 0.5
     local pop; pop=$(window_of "Base Address")
     client_geometry "$pop"
-    POP_X=$X; POP_Y=$Y
-    xdotool mousemove $((POP_X + 164)) $((POP_Y + 230)) click 1   # Done
+    local pop_x=$X pop_y=$Y
+    xdotool mousemove $((pop_x + 164)) $((pop_y + 230)) click 1 # Done
     check "Done closes it" wait_gone "Base Address"
     # Straight from the circle into the popup: it stays until the pointer leaves it.
-    xdotool mousemove $base; wait_window "Base Address"
-    xdotool mousemove $((POP_X + 100)) $((POP_Y + 180)); sleep 0.5
-    check "moving into the popup keeps it open" test -n "$(window_of 'Base Address')"
+    xdotool mousemove $base
+    wait_window "Base Address"
+    xdotool mousemove $((pop_x + 100)) $((pop_y + 180))
+    check "moving into the popup keeps it open" stays_shown "Base Address" 0.5
     xdotool mousemove 1200 40
     check "leaving the popup closes it" wait_gone "Base Address"
-    kill "$APP_PID"
 }
 
 scenario_help_and_start() {
-    start_app || return 1
-    check "the help window appears by itself" wait_window "$HELP"
+    start_scenario "help window" || return
     local help; help=$(window_of "$HELP")
     check "the titles are the captions alone" eval 'title_is "$MAIN" Setup && title_is "$help" "$HELP"'
     check "both windows carry the 256-pixel icon" eval 'icon_is_256 "$MAIN" && icon_is_256 "$help"'
@@ -70,184 +98,378 @@ scenario_help_and_start() {
     click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
     check "Start hides the help window" wait_gone "$HELP"
     check "Start opens the Base Address popup" wait_window "Base Address"
-    kill "$APP_PID"
 }
 
 scenario_menu_and_next() {
-    start_app || return 1
+    start_scenario "Settings menu" || return
     measure_menu_height
-    dismiss_help
+    check "Settings menu: Start and Done dismiss the help window and the popup" dismiss_help || return
     # Settings is the second menu; Base Address its second entry.
-    xdotool mousemove $((WIN_X + 60)) $((WIN_Y + MENU_H / 2)) click 1; sleep 0.8
+    check "Settings menu: clicking Settings opens its menu" open_menu 60 || return
     xdotool key Down Down Return
-    check "the menu entry opens the Base Address popup" wait_window "Base Address"
-    click_in "$(window_of 'Base Address')" 96 230   # Next
+    check "the menu entry opens the Base Address popup" wait_window "Base Address" || return
+    click_in "$(window_of 'Base Address')" 96 230 # Next
     check "Next leads to the IRQ Level popup" wait_window "IRQ Level"
     check "and closes Base Address" wait_gone "Base Address"
-    kill "$APP_PID"
 }
 
 scenario_type_base_address() {
-    start_app || return 1
+    start_scenario "typing an address" || return
     measure_menu_height
-    dismiss_help
+    check "typing an address: Start and Done dismiss the help window and the popup" dismiss_help || return
     local base; base=$(board_xy 172 304)
-    xdotool mousemove $base; wait_window "Base Address"; xdotool click 1; sleep 0.3
+    xdotool mousemove $base
+    wait_window "Base Address" || return
+    xdotool click 1
     local pop; pop=$(window_of "Base Address")
-    click_in "$pop" 96 17               # the address field
+    click_in "$pop" 96 17 # the address field
+    check "a click in the address field gives its popup the keyboard" wait_focus "$pop" || return
     xdotool key End BackSpace BackSpace BackSpace BackSpace type 2a0
-    sleep 0.5
-    local states; states=$(base_jumpers "$pop")
-    [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/base-2a0.png"
-    check "typing 2a0 draws A5 open, A6 closed, A7 open, A8 closed, A9 open (got $states)" test "$states" = "OCOCO"
-    kill "$APP_PID"
+    check "typing 2a0 draws A5 open, A6 closed, A7 open, A8 closed, A9 open" eventually jumpers_read "$pop" OCOCO
+    if [ -n "${E2E_SHOTS:-}" ]; then import -window root "$E2E_SHOTS/base-2a0.png"; fi
 }
 
 run_scenarios() {
-    scenario_help_and_start
-    scenario_menu_and_next
-    scenario_type_base_address
-    check "File > Exit ends the program with exit code 0" scenario_exit_from_menu
-    scenario_circle_visits
+    run_each scenario_help_and_start scenario_menu_and_next scenario_type_base_address scenario_exit_from_menu \
+        scenario_circle_visits
+}
+
+# ---- Without a display server.
+
+# A free display number: no server's socket or lock file.
+free_display() {
+    local n
+    for n in $(seq 4711 4999); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return 0; }
+    done
+    return 1
+}
+
+# DISPLAY names a display where no X server runs, and there is no Wayland
+# display: one line naming that display, exit code 1, no abort.
+scenario_display_without_server() {
+    local display rc out="$RIG_DIR/no-server"
+    display=$(free_display) || { check "a free display number is found" false; return; }
+    (unset WAYLAND_DISPLAY QT_QPA_PLATFORM; DISPLAY=$display exec timeout 60 "$EXE") >"$out.stdout" 2>"$out.stderr"
+    rc=$?
+    check "with DISPLAY=$display where no server runs the program exits with code 1 (got $rc)" test "$rc" -eq 1
+    check "and says so in one line on standard error that names $display" one_line_naming "$out.stderr" "$display"
+}
+one_line_naming() {  # one_line_naming FILE TEXT
+    local n; n=$(wc -l <"$1")
+    [ "$n" -eq 1 ] && grep -qF -- "$2" "$1" && return 0
+    echo "     standard error had $n lines:"
+    sed 's/^/     | /' "$1" | head -10
+    return 1
 }
 
 # ---- On a desktop: a window manager's frames and title bars, at the rig's
-# screen size.
+# screen size. DESK tags the checks with the window manager and the size.
 
 re_escape() { sed 's/[][().*+?^$|\\{}]/\\&/g' <<<"$1"; }
 popup_of() { window_of "$(re_escape "$1")"; }
 wait_popup() { wait_window "$(re_escape "$1")"; }
+wait_popup_gone() { wait_gone "$(re_escape "$1")"; }
 press_in_popup() {  # press_in_popup POPUP BUTTON: Previous, Next or Done
     client_geometry "$1"
     local x
     case "$2" in
-        Previous) x=35 ;;
-        Next) x=$((WIDTH / 2)) ;;
-        Done) x=$((WIDTH - 35)) ;;
+    Previous) x=35 ;;
+    Next) x=$((WIDTH / 2)) ;;
+    Done) x=$((WIDTH - 35)) ;;
     esac
     xdotool mousemove $((X + x)) $((Y + HEIGHT - 32)) click 1
-    sleep 0.3
 }
-# A popup's title is its caption, and the whole of it, frame and title bar
-# included, lies on the screen.
+
+# The client area each popup's layout gives it, whatever the frame around it.
+declare -A POPUP_CLIENT=(
+    ["Base Address"]=193x262 ["IRQ Level"]=257x305 ["DAC Range"]=217x202 ["DAC Range (CH1  CH2)"]=217x202
+    ["Power Source Select"]=194x198 ["Analog Outputs"]=193x118 ["Power Connector"]=209x118
+    ["Control and Status"]=193x118)
+# Where each popup stood, frame included, "LEFT TOP WIDTH HEIGHT" by
+# "$DESK TITLE": the one-monitor places the two-monitor scenario compares with.
+declare -A PLACES=()
+
+# visit_popups FN: opens the eight popups as a user walks through them: Start
+# in the help window, Next through the settings circles and back to the
+# first, then the information circles from the Options menu. Calls FN TITLE
+# on each popup once it is open.
+visit_popups() {
+    local fn=$1 help title prev="Base Address"
+    help=$(window_of "$HELP")
+    client_geometry "$help"
+    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20)) # Start
+    check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return 1
+    "$fn" "Base Address"
+    for title in "IRQ Level" "DAC Range (CH1  CH2)" "Power Source Select" "DAC Range"; do
+        press_in_popup "$(popup_of "$prev")" Next
+        check "$DESK Next opens the \"$title\" popup" wait_popup "$title" || return 1
+        "$fn" "$title"
+        prev=$title
+    done
+    press_in_popup "$(popup_of "$prev")" Next
+    check "$DESK Next on the last settings popup comes back to Base Address" \
+        eval 'wait_popup "Base Address" && wait_popup_gone "$prev"' || return 1
+    press_in_popup "$(popup_of "Base Address")" Done
+    wait_popup_gone "Base Address" || return 1
+
+    # The information circles, from the Options menu.
+    click_in "$MAIN" 20 $((MENU_H + 120))
+    check "$DESK a click gives the main window the keyboard" wait_focus "$MAIN" || return 1
+    xdotool key alt+o
+    check "$DESK Alt+O opens the Options menu" wait_menu || return 1
+    xdotool key Return
+    prev=""
+    for title in "Analog Outputs" "Power Connector" "Control and Status"; do
+        [ -n "$prev" ] && press_in_popup "$(popup_of "$prev")" Next
+        check "$DESK the \"$title\" popup opens" wait_popup "$title" || return 1
+        "$fn" "$title"
+        prev=$title
+    done
+    press_in_popup "$(popup_of "$prev")" Done
+    wait_popup_gone "$prev"
+}
+
+# A popup's title is its caption, its client area is its layout's, and the
+# whole of it, frame and title bar included, lies on the screen.
 check_popup() {  # check_popup TITLE
-    local tag="[${SCREEN_W}x${SCREEN_H}] \"$1\""
-    wait_popup "$1" || { check "$tag popup opens" false; return; }
-    local pop; pop=$(popup_of "$1")
+    local tag="$DESK \"$1\"" pop; pop=$(popup_of "$1")
     check "$tag popup's title is its caption" title_is "$pop" "$1"
+    check "$tag popup's client area is ${POPUP_CLIENT[$1]}" eventually client_size_is "$pop" "${POPUP_CLIENT[$1]}"
     check "$tag popup lies wholly on the screen" eventually on_screen "$pop"
+    outer_geometry "$pop"
+    PLACES["$DESK $1"]="$OX $OY $OW $OH"
+}
+
+# desk_start NAME: starts the program on the rig's desktop; the scenario
+# counts only when a window manager frames its main window.
+desk_start() {
+    DESK="[$RIG_WM ${SCREEN_W}x${SCREEN_H}]"
+    check "$DESK $1: the program starts and shows its main and help windows" start_app || return 1
+    check "$DESK the window manager manages the main window" eventually wm_manages "$MAIN" || return 1
+    main_geometry
+    measure_menu_height
+}
+
+# The titles window managers show, and the eight popups: titles, client
+# sizes, and on the screen with their frames. Runs under every window manager.
+scenario_popups_and_titles() {
+    desk_start "popups and titles" || return
+    check "$DESK the main window's title is its caption" title_is "$MAIN" "Setup"
+    local help; help=$(window_of "$HELP")
+    check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
+    check "$DESK the help window lies on the screen" eventually on_screen "$help"
+    visit_popups check_popup || return
+
+    help_menu_entry t
+    check "$DESK Help > Technical Support opens its window" wait_window "Technical Support" || return
+    local tech; tech=$(window_of "Technical Support")
+    check "$DESK the support window's title is its caption" title_is "$tech" "Technical Support"
+    check "$DESK the support window lies on the screen" eventually on_screen "$tech"
+    close_support_window "$tech"
+}
+
+# help_menu_entry KEY: the entry of the Help menu with that access key, chosen
+# from the keyboard with the main window focused.
+help_menu_entry() {
+    click_in "$MAIN" 20 $((MENU_H + 120))
+    check "$DESK a click gives the main window the keyboard" wait_focus "$MAIN" || return 1
+    xdotool key alt+h
+    check "$DESK Alt+H opens the Help menu" wait_menu || return 1
+    xdotool key "$1"
+}
+# Escape in the support window hides it; a click in its text gives it the
+# keyboard first, whether or not the window manager focused it on showing.
+close_support_window() {
+    click_in "$1" 20 20
+    check "$DESK a click gives the support window the keyboard" wait_focus "$1" || return 1
+    xdotool key Escape
+    check "$DESK Escape closes the support window" wait_gone "Technical Support"
 }
 
 # Editing keys and clipboard chords in the address field ("300" at first):
 # Home Delete gives "00", undo "300", cut and typing "2a0", pasting "300"
-# back, End Backspace "30".
+# back, End Backspace "30". Each step waits for the jumpers it should show.
 edit_base_address() {
-    local pop=$1 seen=""
+    local pop=$1
     click_in "$pop" 96 17
-    xdotool key Home Delete; sleep 0.3; seen="$seen $(base_jumpers "$pop")"
-    xdotool key ctrl+z; sleep 0.3; seen="$seen $(base_jumpers "$pop")"
-    xdotool key ctrl+a ctrl+x type 2a0; sleep 0.3; seen="$seen $(base_jumpers "$pop")"
-    xdotool key ctrl+a ctrl+v; sleep 0.3; seen="$seen $(base_jumpers "$pop")"
-    xdotool key End BackSpace; sleep 0.3; seen="$seen $(base_jumpers "$pop")"
-    [ "$seen" = " CCCCC CCCOO OCOCO CCCOO OCCCC" ] || { echo "     jumpers after each step:$seen"; return 1; }
+    wait_focus "$pop" || return 1
+    xdotool key Home Delete
+    eventually jumpers_read "$pop" CCCCC || { echo "     after Home Delete"; return 1; }
+    xdotool key ctrl+z
+    eventually jumpers_read "$pop" CCCOO || { echo "     after undo"; return 1; }
+    xdotool key ctrl+a ctrl+x type 2a0
+    eventually jumpers_read "$pop" OCOCO || { echo "     after cutting and typing 2a0"; return 1; }
+    xdotool key ctrl+a ctrl+v
+    eventually jumpers_read "$pop" CCCOO || { echo "     after pasting 300"; return 1; }
+    xdotool key End BackSpace
+    eventually jumpers_read "$pop" OCCCC || { echo "     after End Backspace"; return 1; }
 }
 
-scenario_desktop() {
-    local size="[${SCREEN_W}x${SCREEN_H}]"
-    start_app || { check "$size the program starts" false; return; }
-    measure_menu_height
-    check "$size the main window's title is its caption" title_is "$MAIN" "Setup"
-    wait_window "$HELP"
+# Editing keys in a popup, and restoring the maximized main window by its
+# title bar. Under openbox only: what it checks is the program's, not the
+# frame's.
+scenario_keys_and_restore() {
+    desk_start "keys and restore" || return
     local help; help=$(window_of "$HELP")
-    check "$size the help window's title is its caption" title_is "$help" "$HELP"
-    check "$size the help window lies on the screen" eventually on_screen "$help"
-
     client_geometry "$help"
-    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))   # Start
-    check_popup "Base Address"
-    check "$size Delete, arrows, Backspace and the clipboard chords work in the address field" \
+    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20)) # Start
+    check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return
+    check "$DESK Delete, arrows, Backspace and the clipboard chords work in the address field" \
         edit_base_address "$(popup_of "Base Address")"
-    # Next walks the settings circles and comes back to the start.
-    local title prev="Base Address"
-    for title in "IRQ Level" "DAC Range (CH1  CH2)" "Power Source Select" "DAC Range" "Base Address"; do
-        press_in_popup "$(popup_of "$prev")" Next
-        check_popup "$title"
-        prev=$title
-    done
     press_in_popup "$(popup_of "Base Address")" Done
-    wait_popup "Base Address" && wait_gone "Base Address"
-
-    # The information circles, from the Options menu.
-    click_in "$MAIN" 20 $((MENU_H + 120))
-    xdotool key alt+o Return
-    prev=""
-    for title in "Analog Outputs" "Power Connector" "Control and Status"; do
-        [ -n "$prev" ] && press_in_popup "$(popup_of "$prev")" Next
-        check_popup "$title"
-        prev=$title
-    done
-    press_in_popup "$(popup_of "$prev")" Done
-    wait_gone "$(re_escape "$prev")"
-
-    click_in "$MAIN" 20 $((MENU_H + 120))
-    xdotool key alt+h t
-    wait_window "Technical Support"
-    check "$size the support window's title is its caption" title_is "$(window_of "Technical Support")" "Technical Support"
-    xdotool key Escape
-    wait_gone "Technical Support"
+    wait_popup_gone "Base Address"
 
     # Restoring the maximized main window (double click on its title bar)
     # gives its stored outer size, centred.
     xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y / 2)) click --repeat 2 --delay 80 1
-    check "$size the restored main window is 879 x 635 outside, centred" eventually restored_main_window
-    kill "$APP_PID"
+    check "$DESK the restored main window is 879 x 635 outside, centred" eventually restored_main_window
 }
 
+# restored_main_window [WIDTH HEIGHT]: the main window has its stored outer
+# size, centred on a screen or monitor of that size at the origin (the
+# screen by default).
 restored_main_window() {
     outer_geometry "$MAIN"
-    local cx=$(((SCREEN_W - 879) / 2)) cy=$(((SCREEN_H - 635) / 2))
+    local cx=$(((${1:-$SCREEN_W} - 879) / 2)) cy=$(((${2:-$SCREEN_H} - 635) / 2))
     [ "$OW" -eq 879 ] && [ "$OH" -eq 635 ] && [ $((OX - cx)) -ge -1 ] && [ $((OX - cx)) -le 1 ] &&
         [ $((OY - cy)) -ge -1 ] && [ $((OY - cy)) -le 1 ] ||
         { echo "     outer ${OW}x${OH} at $OX,$OY, centred would be $cx,$cy"; return 1; }
 }
 
-run_desktop_scenarios() {
-    scenario_desktop
+# ---- Two monitors: LEFT 1366x768 (primary) and RIGHT 1280x1024 beside it
+# (rig_xvfb_monitors). A popup's place is taken relative to the monitor that
+# holds the main window and kept inside that monitor, so with the main window
+# maximized on either monitor each popup stands, relative to that monitor's
+# origin, where it stands on a one-monitor desktop of that monitor's size
+# under the same window manager (PLACES, from scenario_popups_and_titles).
+
+# maximized_on WIN LEFT TOP WIDTH HEIGHT: the window, frame included, fills
+# that monitor.
+maximized_on() {
+    outer_geometry "$1"
+    [ "$OX $OY $OW $OH" = "$2 $3 $4 $5" ] || { echo "     outer ${OW}x${OH} at $OX,$OY"; return 1; }
 }
+client_right_of() { client_geometry "$1" && [ "$X" -ge "$2" ]; }
+
+# popup_where_one_monitor_puts_it TITLE POPUP: POPUP stands, relative to
+# MON_X,MON_Y, where the one-monitor desktop REF_DESK put TITLE.
+popup_where_one_monitor_puts_it() {
+    local ref=${PLACES["$REF_DESK $1"]:-}
+    [ -n "$ref" ] || { echo "     no place of \"$1\" from the one-monitor run $REF_DESK"; return 1; }
+    local rx ry rw rh
+    read -r rx ry rw rh <<<"$ref"
+    outer_geometry "$2"
+    [ $((OX - MON_X)) -eq "$rx" ] && [ $((OY - MON_Y)) -eq "$ry" ] ||
+        { echo "     at $((OX - MON_X)),$((OY - MON_Y)) from the monitor's origin, at $rx,$ry on one monitor"; return 1; }
+}
+check_popup_on_monitor() {  # check_popup_on_monitor TITLE
+    local tag="$DESK \"$1\"" pop; pop=$(popup_of "$1")
+    check "$tag popup lies wholly on the $MON_NAME monitor" eventually inside "$pop" $MON_X $MON_Y $MON_W $MON_H
+    check "$tag popup stands where $REF_DESK puts it, from the $MON_NAME monitor's origin" \
+        eventually popup_where_one_monitor_puts_it "$1" "$pop"
+}
+
+# scenario_two_monitors left|right: the main window maximized on that monitor.
+scenario_two_monitors() {
+    local side=$1
+    if [ "$side" = right ]; then
+        read -r MON_W MON_H MON_X MON_Y <<<"$RIG_RIGHT_MONITOR"
+    else
+        read -r MON_W MON_H MON_X MON_Y <<<"$RIG_LEFT_MONITOR"
+    fi
+    MON_NAME=$side
+    REF_DESK="[$RIG_WM ${MON_W}x${MON_H}]"
+    desk_start "two monitors, main window on the $side" || return
+    DESK="[$RIG_WM two monitors, main window on the $side]"
+    if [ "$side" = right ]; then
+        # Restored (the program gives it its stored size, centred on the
+        # primary monitor), moved, then maximized where it stands.
+        wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
+        check "$DESK restored, the main window takes its stored outer size, centred on the left monitor" \
+            eventually restored_main_window 1366 768 || return
+        xdotool windowmove "$MAIN" $((MON_X + 100)) $((MON_Y + 100))
+        check "$DESK the restored main window moves onto the right monitor" \
+            eventually client_right_of "$MAIN" "$MON_X" || return
+        wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+    fi
+    check "$DESK the main window is maximized on the $side monitor" \
+        eventually maximized_on "$MAIN" $MON_X $MON_Y $MON_W $MON_H || return
+    main_geometry
+    visit_popups check_popup_on_monitor || return
+
+    # The support and help windows open on the main window's monitor too.
+    help_menu_entry t
+    check "$DESK Help > Technical Support opens its window" wait_window "Technical Support" || return
+    local tech; tech=$(window_of "Technical Support")
+    check "$DESK the support window lies wholly on the $side monitor" \
+        eventually inside "$tech" $MON_X $MON_Y $MON_W $MON_H
+    close_support_window "$tech" || return
+    help_menu_entry o
+    check "$DESK Help > How to use this program shows the help window" wait_window "$HELP" || return
+    check "$DESK the help window lies wholly on the $side monitor" eventually inside "$(window_of "$HELP")" \
+        $MON_X $MON_Y $MON_W $MON_H
+}
+scenario_main_on_right_monitor() { scenario_two_monitors right; }
+scenario_main_on_left_monitor() { scenario_two_monitors left; }
 
 # ---- On a Wayland session.
 
 # With XWayland the program runs on X11: its windows are X11 windows there.
 scenario_wayland_with_xwayland() {
-    rig_weston 1280x1024 xwayland || { check "weston with XWayland starts" false; return; }
+    check "weston with XWayland starts" rig_weston 1280x1024 xwayland || return
     SCREEN_W=1280; SCREEN_H=1024
     XDG_SESSION_TYPE=wayland "$EXE" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
-    check "on a Wayland session with XWayland the main window is an X11 window" wait_window Setup
+    check "on a Wayland session with XWayland the main window is an X11 window" wait_window Setup 30 || return
     check "and its title is its caption" title_is "$(window_of Setup)" "Setup"
-    check "and the help window follows on X11" wait_window "$HELP"
+    check "and the help window follows on X11" wait_window "$HELP" 20
     check "and nothing is said about Wayland" bash -c "! grep -q Wayland '$RIG_DIR/app.log'"
-    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=
-    rig_stop
+}
+
+# The titles the program gave its Wayland windows, one a line, from its
+# WAYLAND_DEBUG=client trace on standard error.
+wayland_titles() { sed -n 's/.*xdg_toplevel@[0-9]*\.set_title("\(.*\)")$/\1/p' "$RIG_DIR/app.err"; }
+wayland_title_sent() {
+    local _
+    for _ in $(seq 300); do
+        wayland_titles | grep -qxF -- "$1" && return 0
+        app_alive || { echo "     the program ended"; sed 's/^/     | /' "$RIG_DIR/app.err" | tail -5; return 1; }
+        sleep 0.1
+    done
+    echo "     titles sent: $(wayland_titles | tr '\n' '|')"
+    return 1
+}
+# What the program wrote on standard error besides the protocol trace.
+said_on_stderr() { grep -v '^\[ *[0-9]*\.[0-9]*\]' "$RIG_DIR/app.err"; }
+the_one_notice() {
+    local said; said=$(said_on_stderr)
+    [ "$(grep -c 'running as a Wayland client' <<<"$said")" -eq 1 ] &&
+        [ "$(head -1 <<<"$said")" = "vx4800-settings: running as a Wayland client. Wayland lets no program place its own" ] &&
+        [ "$(wc -l <<<"$said")" -eq 4 ] && return 0
+    echo "     standard error, protocol trace left out:"
+    sed 's/^/     | /' <<<"$said" | head -20
+    return 1
 }
 
 # Without an X display it runs on Wayland and says once what does not work,
 # even where the session does not name itself (a compositor started by hand).
 scenario_wayland_only() {
-    rig_init
-    rig_weston 1280x1024 || { check "weston starts" false; return; }
-    "$EXE" >"$RIG_DIR/app.log" 2>&1 &
+    check "weston starts" rig_weston 1280x1024 || return
+    WAYLAND_DEBUG=client "$EXE" >"$RIG_DIR/app.log" 2>"$RIG_DIR/app.err" &
     APP_PID=$!
-    sleep 3
-    check "on Wayland alone the program runs" kill -0 "$APP_PID"
-    check "and says once on standard error what will not work there" \
-        test "$(grep -c 'running as a Wayland client' "$RIG_DIR/app.log")" = 1
-    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=
-    rig_stop
+    check "on Wayland alone the program tells the compositor of its window Setup" wayland_title_sent Setup || return
+    check "and of its help window" wayland_title_sent "$HELP"
+    check "and says on standard error, once, what will not work there, and nothing else" the_one_notice
 }
 
 run_wayland_scenarios() {
+    rig_init
     scenario_wayland_with_xwayland
+    stop_app
+    rig_stop
+    rig_init
     scenario_wayland_only
+    stop_app
+    rig_stop
 }
-

@@ -8,10 +8,11 @@
 #   run_package_test.sh BUILD_DIR
 #
 # Installing touches this machine, so that half needs root and skips with a
-# message without it; it also skips when the package is installed already
-# (removing it would take away the user's own installation).
+# message without it. A copy installed already (what a run cut short leaves
+# behind) is removed first, with a note, so the installing half always runs.
 set -uo pipefail
 BUILD=${1:?usage: run_package_test.sh BUILD_DIR}
+HERE=$(cd "$(dirname "$0")" && pwd)
 NAME=vx4800-settings
 VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
 MAINTAINER=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
@@ -19,11 +20,14 @@ DEB=$(ls "$BUILD/${NAME}_${VERSION}_"*.deb 2>/dev/null | head -1)
 [ -n "$DEB" ] || { echo "no ${NAME}_${VERSION}_*.deb in $BUILD: run make package"; exit 1; }
 WORK=$(mktemp -d)
 APP_PID=""
-XVFB_PID=""
 INSTALLED=""
+# The X display and the waits of the end-to-end tests.
+. "$HERE/../e2e/rig.sh"
+. "$HERE/../e2e/helpers.sh"
+rig_init
 cleanup() {
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rig_stop
     # An interrupted run takes away what it installed.
     [ -n "$INSTALLED" ] && dpkg -r "$NAME" >/dev/null 2>&1
     rm -rf "$WORK"
@@ -105,10 +109,14 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP installing the package: dpkg -i needs root"
     finish
 fi
-if [ -n "$(status)" ] && [ "$(status)" != not-installed ]; then
-    echo "SKIP installing the package: $NAME is installed on this machine already"
-    finish
-fi
+case "$(status)" in
+"" | not-installed | config-files) ;;
+*)
+    echo "NOTE $NAME is installed on this machine already ($(status)), as a run cut short leaves it: removing it first"
+    dpkg -r "$NAME" >"$WORK/dpkg-r-before" 2>&1
+    check "dpkg -r removes the copy installed before" test $? -eq 0 || { cat "$WORK/dpkg-r-before"; finish; }
+    ;;
+esac
 
 INSTALLED=1
 dpkg -i "$DEB" >"$WORK/dpkg-i" 2>&1
@@ -118,36 +126,32 @@ missing=0
 while read -r f; do [ -e "$f" ] || { echo "     not installed: $f"; missing=1; }; done <"$WORK/files"
 check "every file of the package is in place" test "$missing" -eq 0
 
-# A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
+rig_xvfb 1280x1024 || { check "Xvfb starts" false; finish; }
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-# Generous waits: on a loaded machine start-up and exit take their time.
-wait_window() {
-    for _ in $(seq 300); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
-    return 1
-}
-(cd / && exec "/usr/bin/$NAME") >"$WORK/app.log" 2>&1 &
+(cd / && exec "/usr/bin/$NAME") >"$RIG_DIR/app.log" 2>&1 &
 APP_PID=$!
-if check "the installed program shows its Setup window" wait_window Setup; then
-    eval "$(xdotool getwindowgeometry --shell "$(window_of Setup)")"
-    sleep 1.0  # the first paint and the help window
+# Generous waits: on a loaded machine start-up and exit take their time.
+if check "the installed program shows its Setup window" wait_window Setup 30; then
+    MAIN=$(window_of Setup)
+    # The help window follows the main window's first paint.
+    check "and then its help window" wait_window "$HELP" 30
+    client_geometry "$MAIN"
+    WIN_X=$X
+    WIN_Y=$Y
+    MENU_H=16
     # File is the menu bar's first menu and E&xit its entry.
-    xdotool mousemove $((X + 15)) $((Y + 8)) click 1
-    sleep 0.5
-    xdotool key x
-    rc=""
-    for _ in $(seq 150); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; break; fi
-        sleep 0.1
-    done
-    check "File > Exit ends it with exit code 0 (got ${rc:-still running})" test "$rc" = 0
+    if check "a click on File opens its menu" open_menu 15; then
+        xdotool key x
+        rc=""
+        for _ in $(seq 150); do
+            if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; break; fi
+            sleep 0.1
+        done
+        check "File > Exit ends it with exit code 0 (got ${rc:-still running})" test "$rc" = 0
+    fi
 fi
-if kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; cat "$WORK/app.log"; fi
+if kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; cat "$RIG_DIR/app.log"; fi
 APP_PID=""
 
 dpkg -r "$NAME" >"$WORK/dpkg-r" 2>&1

@@ -657,46 +657,39 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(RadioGroupTest, ClickClosesTheJumperAndOpensTheOthers)
+// A click on a, from the states and settings of each case: what
+// OnRadioChange and OnClick are told, in order, each with the closed states
+// of a, b, c and the marked jumper at that moment.
+TEST_F(RadioGroupTest, AClickClosesTheJumperAndOpensTheOthersOfItsClass)
 {
-    b->SetClosed(true);
-    marked->SetClosed(true);
-    a->Click();
-    EXPECT_EQ(log, (std::vector<std::string>{"radio a 1001", "click a 1001"}));
-}
-
-// The click first opens the closed jumper, then the panel closes it again:
-// that is a change, so OnRadioChange is told.
-TEST_F(RadioGroupTest, ClickOnTheClosedJumperKeepsItClosed)
-{
-    a->SetClosed(true);
-    a->Click();
-    EXPECT_TRUE(a->Closed());
-    EXPECT_EQ(log, (std::vector<std::string>{"radio a 1000", "click a 1000"}));
-}
-
-TEST_F(RadioGroupTest, NothingElseChangedMeansNoRadioChange)
-{
-    a->Click();
-    EXPECT_EQ(log, (std::vector<std::string>{"click a 1000"}));
-}
-
-TEST_F(RadioGroupTest, WithoutOnRadioChangeTheGroupingStillHappens)
-{
-    panel->OnRadioChange = nullptr;
-    b->SetClosed(true);
-    marked->SetClosed(true);
-    a->Click();
-    EXPECT_EQ(States(), "1001");
-    EXPECT_EQ(log, (std::vector<std::string>{"click a 1001"}));
-}
-
-TEST_F(RadioGroupTest, WithoutRadioEnabledAClickOnlyToggles)
-{
-    panel->SetRadioEnabled(false);
-    b->SetClosed(true);
-    a->Click();
-    EXPECT_EQ(log, (std::vector<std::string>{"click a 1100"}));
+    const struct {
+        const char* what;
+        const char* closedBefore;  // a, b, c, marked
+        bool radioEnabled;
+        bool radioHandler;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"the others open, the marked jumper stays", "0101", true, true, {"radio a 1001", "click a 1001"}},
+        // The click opens the closed jumper, then the panel closes it again:
+        // that is a change, so OnRadioChange is told.
+        {"a click on the closed jumper keeps it closed", "1000", true, true, {"radio a 1000", "click a 1000"}},
+        {"nothing else changed: no radio change", "0000", true, true, {"click a 1000"}},
+        {"without OnRadioChange the grouping still happens", "0101", true, false, {"click a 1001"}},
+        {"without RadioEnabled a click only toggles", "0100", false, true, {"click a 1100"}},
+    };
+    const auto radioChange = panel->OnRadioChange;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        panel->SetRadioEnabled(row.radioEnabled);
+        panel->OnRadioChange = row.radioHandler ? radioChange : nullptr;
+        a->SetClosed(row.closedBefore[0] == '1');
+        b->SetClosed(row.closedBefore[1] == '1');
+        c->SetClosed(row.closedBefore[2] == '1');
+        marked->SetClosed(row.closedBefore[3] == '1');
+        log.clear();
+        a->Click();
+        EXPECT_EQ(log, row.told);
+    }
 }
 
 TEST_F(RadioGroupTest, ThreePinJumpersStayOutOfTheGroup)
