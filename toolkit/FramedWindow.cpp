@@ -1,5 +1,6 @@
 #include "FramedWindow.h"
 
+#include "FrameWatch.h"
 #include "Monitors.h"
 
 #include <QTimer>
@@ -138,15 +139,25 @@ void TFramedWindow::SetWindowState(Tk::TWindowState v)
         showNormal();
 }
 
-void TFramedWindow::PlaceOnFirstShow()
+void TFramedWindow::PlaceOnShow()
 {
-    if (shownOnce_)
-        return;
+    if (isVisible())
+        return;  // shown already: it is only brought to the front
+    const bool first = !shownOnce_;
     shownOnce_ = true;
-    if (const std::optional<TRect> area = CentreArea()) {
-        const TRect b = CentredIn({Width(), Height()}, *area);
-        SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    const std::optional<TRect> area = CentreArea();
+    if (!area)
+        return;
+    // A centred window is centred at every showing. One whose first place the
+    // window system chose stays where it was left, unless the main window has
+    // since gone to another monitor.
+    if (position_ == poDefaultPosOnly && !first) {
+        const std::vector<TMonitor> monitors = Seams::Monitors();
+        if (MonitorOf(monitors, BoundsRect()) == Monitors::MainMonitor(monitors))
+            return;
     }
+    const TRect b = CentredIn({Width(), Height()}, *area);
+    SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
 std::optional<TRect> TFramedWindow::CentreArea() const
@@ -165,7 +176,7 @@ std::optional<TRect> TFramedWindow::CentreArea() const
 void TFramedWindow::SetVisible(bool v)
 {
     if (v) {
-        PlaceOnFirstShow();
+        PlaceOnShow();
         TControl::SetVisible(true);
         const bool firstShow = !frameKnown_ && !isVisible();
         if (windowState_ == wsMaximized && !isVisible()) {
@@ -211,6 +222,10 @@ void TFramedWindow::LearnFrame()
         return;
     const TFrameMargins guess = FrameMargins();
     frameKnown_ = true;
+    FrameWatch::Start([](QWidget* window) {
+        if (auto* framed = qobject_cast<TFramedWindow*>(window))
+            Guarded([framed] { framed->FrameChanged(); });
+    });
     const TFrameMargins real = PlatformFrame();
     const Tk::TWindowState state = WindowState();
     if (state != wsMinimized)
@@ -238,6 +253,15 @@ void TFramedWindow::LearnFrame()
     PlaceWindow();  // the same outer bounds may need a new inner place
     Guarded([this] { FrameArrived(); });
     ApplyMinSize();
+}
+
+void TFramedWindow::FrameChanged()
+{
+    // The size arrived before the frame it goes with: measure again.
+    if (frameKnown_ && !placing_ && isVisible()) {
+        SyncOuterBounds();
+        LayoutClient();
+    }
 }
 
 void TFramedWindow::FixRestoredBounds()

@@ -87,7 +87,8 @@ protected:
 
 private:
     void ApplyWindowFlags();
-    void PlaceOnFirstShow();
+    // Centres a centred window as it is shown.
+    void PlaceOnShow();
     // The area a centred window is centred in; empty when the window is not
     // centred. A window whose place the window system would choose is
     // centred on the main window's monitor when there are several.
@@ -95,6 +96,8 @@ private:
     void ApplyMinSize();
     // The window's first exposure: its frame is now the window manager's.
     void LearnFrame();
+    // The window manager gave the window another frame (FrameWatch).
+    void FrameChanged();
     // After the first restore of a window first shown maximized, gives it the
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();

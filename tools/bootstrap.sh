@@ -7,6 +7,8 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libjpeg62-turbo-dev libfontconfig-dev
+    # the X11 connection's frame events (toolkit/FrameWatch)
+    libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     # the format check of the sources; the checks of layers and loops

@@ -88,24 +88,41 @@ TEST_F(FormFrameTest, AMinimumFixedWithAGuessNeverHoldsTheClientAreaLarger)
 
 // On a desktop of two monitors a window whose place the window system would
 // choose, and a centred one, open on the main window's monitor; with one
-// monitor the first is left to the window system.
+// monitor the first is left to the window system. Shown again after the main
+// window went to the other monitor, both follow it; a window the user moved
+// on the main window's monitor stays where it was left unless it is centred.
 TEST_F(FormFrameTest, SecondaryWindowsOpenOnTheMainWindowsMonitor)
 {
     const TMonitor primary{Bounds(0, 0, 1366, 768), Bounds(0, 0, 1366, 740), true};
     const TMonitor right{Bounds(1366, 0, 1280, 1024), Bounds(1366, 0, 1280, 1000), false};
     Seam().monitors = {primary, right};
     TForm main(nullptr);
-    main.SetBounds(1400, 50, 1000, 800);
     Application->SetMainForm(&main);
+    auto centred = [](const TForm& f, const TRect& area) {
+        return Bounds(area.Left + (area.Width() - f.Width()) / 2, area.Top + (area.Height() - f.Height()) / 2,
+                      f.Width(), f.Height());
+    };
     for (const Tk::TPosition position : {poDefaultPosOnly, poScreenCenter}) {
+        const bool chosen = position == poDefaultPosOnly;
+        main.SetBounds(1400, 50, 1000, 800);
         TForm form(nullptr);
         form.SetBounds(0, 0, 300, 200);
         form.SetPosition(position);
         form.ShowWindow();
         ProcessEvents(20);
-        const TRect area = position == poDefaultPosOnly ? right.WorkArea : right.Bounds;
-        EXPECT_EQ(form.Left(), area.Left + (area.Width() - form.Width()) / 2) << position;
-        EXPECT_EQ(form.Top(), area.Top + (area.Height() - form.Height()) / 2) << position;
+        EXPECT_EQ(form.BoundsRect(), centred(form, chosen ? right.WorkArea : right.Bounds)) << position;
+
+        form.Hide();
+        main.SetBounds(50, 50, 1000, 600);
+        form.ShowWindow();
+        ProcessEvents(20);
+        EXPECT_EQ(form.BoundsRect(), centred(form, chosen ? primary.WorkArea : primary.Bounds)) << position;
+
+        form.Hide();
+        form.SetBounds(10, 20, 300, 200);
+        form.ShowWindow();
+        ProcessEvents(20);
+        EXPECT_EQ(form.BoundsRect(), chosen ? Bounds(10, 20, 300, 200) : centred(form, primary.Bounds)) << position;
     }
     Application->SetMainForm(nullptr);
 }
