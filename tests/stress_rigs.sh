@@ -46,8 +46,7 @@ start_once() {
     APP_PID=$!
     for _ in $(seq 300); do
         if [ -n "$(window_of Setup)" ]; then
-            kill "$APP_PID"
-            wait "$APP_PID" 2>/dev/null
+            end_process "the program" "$APP_PID"
             APP_PID=
             # The window must be gone before the next start looks for one.
             for _ in $(seq 100); do [ -z "$(window_of Setup)" ] && break; sleep 0.05; done
@@ -68,8 +67,7 @@ start_once() {
         fi
         sleep 0.1
     done
-    kill "$APP_PID"
-    wait "$APP_PID" 2>/dev/null
+    end_process "the program" "$APP_PID"
     APP_PID=
     echo failed
     echo "     no main window within 30 s" >&2

@@ -21,7 +21,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 APP_PID=""
 rig_init
 WORK=$RIG_DIR
-trap '[ -n "$APP_PID" ] && { kill $APP_PID; wait $APP_PID; } 2>/dev/null; rig_stop' EXIT
+trap '[ -n "$APP_PID" ] && end_process "the program" "$APP_PID"; rig_stop' EXIT
 trap 'exit 1' TERM INT
 rig_xvfb 1280x1024 && rig_dbus && rig_wm openbox || { echo "FAIL the desktop of the run did not come up"; exit 1; }
 A11Y_BUS=$(dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.Bus \

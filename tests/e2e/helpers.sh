@@ -143,7 +143,7 @@ click_in() {  # click_in WINDOW X Y
 # the program does not start or ends.
 start_app() {
     # The previous run's windows must be gone before this one's are looked for.
-    if [ -n "${APP_PID:-}" ]; then kill "$APP_PID" 2>/dev/null; wait "$APP_PID" 2>/dev/null; fi
+    [ -n "${APP_PID:-}" ] && end_process "the program" "$APP_PID"
     "$EXE" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
     wait_window Setup 30 || return 1
@@ -155,8 +155,7 @@ HELP="Instructions for Settings utility"
 # stop_app: ends the program started last, if it still runs.
 stop_app() {
     [ -n "${APP_PID:-}" ] || return 0
-    kill "$APP_PID" 2>/dev/null
-    wait "$APP_PID" 2>/dev/null
+    end_process "the program" "$APP_PID"
     APP_PID=
 }
 # The main window's client area (WIN_*) and outer size (OUT_*).

@@ -12,19 +12,35 @@ rig_init() {
     RIG_WM=
 }
 
-# rig_stop: ends every process a rig_* function started and removes RIG_DIR.
+# rig_stop: ends every process a rig_* function started, newest first, each
+# before the next (a window manager ends while its X server still runs), and
+# removes RIG_DIR.
 rig_stop() {
     local i
     for ((i = ${#RIG_PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${RIG_PIDS[i]}" 2>/dev/null
-    done
-    for ((i = ${#RIG_PIDS[@]} - 1; i >= 0; i--)); do
-        wait "${RIG_PIDS[i]}" 2>/dev/null
+        end_process rig "${RIG_PIDS[i]}"
     done
     RIG_PIDS=()
     RIG_WM=
     [ -n "${RIG_DIR:-}" ] && rm -rf "$RIG_DIR"
     RIG_DIR=
+}
+
+# end_process WHAT PID: asks PID, a child of this shell, to end (SIGTERM) and
+# waits for it; kills it, saying so on standard error, when it has not ended
+# within 10 s, so that a process that hangs in its exit cannot hang the run.
+# Returns PID's exit status, or 1 when it had to be killed.
+end_process() {
+    local what=$1 pid=$2 _
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return; }
+        sleep 0.05
+    done
+    echo "rig: $what (pid $pid) did not end within 10 s of SIGTERM; killed" >&2
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 1
 }
 
 # rig_wait TRIES WHAT PID COMMAND...: polls COMMAND every 50 ms until it

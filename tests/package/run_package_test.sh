@@ -151,7 +151,7 @@ if check "the installed program shows its Setup window" wait_window Setup 30; th
         check "File > Exit ends it with exit code 0 (got ${rc:-still running})" test "$rc" = 0
     fi
 fi
-if kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; cat "$RIG_DIR/app.log"; fi
+if kill -0 "$APP_PID" 2>/dev/null; then end_process "the program" "$APP_PID"; cat "$RIG_DIR/app.log"; fi
 APP_PID=""
 
 dpkg -r "$NAME" >"$WORK/dpkg-r" 2>&1
