@@ -63,10 +63,11 @@ check "Version is $VERSION" test "$(field Version)" = "$VERSION"
 check "Maintainer is the project's ($MAINTAINER)" test "$(field Maintainer)" = "$MAINTAINER"
 check "Section is utils" test "$(field Section)" = "utils"
 check "Description names the card" grep -q "VX-4800 analog-output card" <<<"$(field Description)"
-# The dependencies come from the libraries the executable links.
+# The dependencies come from the libraries the executable links, and from
+# the faces the program draws the layout's fonts with.
 depends=$(field Depends)
 echo "     Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 libstdc++6 fonts-liberation fonts-dejavu-core; do
     check "Depends on $lib" sh -c "echo '$depends' | tr ',' '\n' | awk '{print \$1}' | grep -qxF '$lib'"
 done
 
