@@ -81,7 +81,6 @@ void TControl::AccessStateChanged()
         return;
     announcedChecked_ = checked;
     announcedDescription_ = description;
-    ++accessAnnouncements_;
     if (Destroying())
         return;
     if (checkedChanged) {

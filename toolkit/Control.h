@@ -166,10 +166,6 @@ public:
     String AccessName() const;
     void SetAccessName(const String& name);
 
-    // Changes of the checked state or description told to readers so far;
-    // counted, so tests can see every change told and no false one.
-    int AccessAnnouncements() const { return accessAnnouncements_; }
-
     // The Qt widget that does the control's work and fills it, or null.
     QWidget* Inner() const { return inner_; }
 
@@ -254,7 +250,6 @@ private:
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
     bool announcedChecked_ = false;
-    int accessAnnouncements_ = 0;
     String announcedDescription_;
 };
 

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
@@ -15,8 +14,6 @@ public:
     TFrameExtentsFilter(xcb_atom_t atom, std::function<void(QWidget*)> changed)
         : atom_(atom), changed_(std::move(changed))
     {}
-    void SetHandler(std::function<void(QWidget*)> changed) { changed_ = std::move(changed); }
-
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -33,7 +30,7 @@ public:
         // Qt handles the event after this filter: it takes the new frame in
         // then, and the window is told once it has.
         QTimer::singleShot(0, window, [this, window] {
-            if (window && changed_)
+            if (window)
                 changed_(window);
         });
         return false;
@@ -44,20 +41,15 @@ private:
     std::function<void(QWidget*)> changed_;
 };
 
-std::unique_ptr<TFrameExtentsFilter>& Filter()
-{
-    static std::unique_ptr<TFrameExtentsFilter> filter;
-    return filter;
-}
 }  // namespace
 
 namespace FrameWatch {
 void Start(std::function<void(QWidget* window)> changed)
 {
-    if (Filter()) {
-        Filter()->SetHandler(std::move(changed));
+    static bool started = false;
+    if (started)
         return;
-    }
+    started = true;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -67,8 +59,9 @@ void Start(std::function<void(QWidget* window)> changed)
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     if (!reply)
         return;
-    Filter() = std::make_unique<TFrameExtentsFilter>(reply->atom, std::move(changed));
+    // Lives as long as the program: Qt's connection outlives every window.
+    static TFrameExtentsFilter filter(reply->atom, std::move(changed));
     std::free(reply);
-    qGuiApp->installNativeEventFilter(Filter().get());
+    qGuiApp->installNativeEventFilter(&filter);
 }
 }  // namespace FrameWatch

@@ -13,7 +13,7 @@ class QWidget;
 namespace FrameWatch {
 // From now on changed runs, once the platform has taken the new frame in,
 // for each window of the program whose frame the window manager changes.
-// Only the X11 platform tells; elsewhere nothing runs. Calling it again
-// replaces the handler.
+// Only the X11 platform tells; elsewhere nothing runs. Only the first call
+// counts.
 void Start(std::function<void(QWidget* window)> changed);
 }  // namespace FrameWatch

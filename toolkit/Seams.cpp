@@ -1,5 +1,6 @@
 #include "Seams.h"
 
+#include "FormGeometry.h"
 #include "Monitors.h"
 
 #include <QCursor>
@@ -46,10 +47,10 @@ void PlaceOnMainMonitor(QWidget& box)
     const std::vector<TMonitor> monitors = Seams::Monitors();
     if (monitors.size() < 2)
         return;
-    const TRect area = Monitors::MainMonitor(monitors).WorkArea;
     box.adjustSize();
     const QSize size = box.frameGeometry().size();
-    box.move(area.Left + (area.Width() - size.width()) / 2, area.Top + (area.Height() - size.height()) / 2);
+    const TRect b = CentredIn({size.width(), size.height()}, Monitors::MainMonitor(monitors).WorkArea);
+    box.move(b.Left, b.Top);
 }
 
 int RealMessageBox(const String& text, const String& caption, unsigned flags)
