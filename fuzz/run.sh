@@ -45,8 +45,8 @@ for t in $TARGETS; do
     rm -f "$BUILD/fuzz-findings/$t-"*
     # New inputs go to the first directory; the committed seeds and kept
     # findings stay as they are.
-    runs=$(runs_of "$t")
-    "$exe" -max_total_time="$SECONDS_EACH" ${runs:+-runs="$runs"} ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
+    limit=$(runs_of "$t")
+    "$exe" -max_total_time="$SECONDS_EACH" ${limit:+-runs="$limit"} ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
         -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$BUILD/fuzz-findings/$t-" \
         "$work" "$SRC/corpus/$t" "$kept" >"$log" 2>&1

@@ -18,14 +18,13 @@ RIGS=("$@")
 [ ${#RIGS[@]} -gt 0 ] || RIGS=(bare openbox weston)
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/e2e/rig.sh"
+. "$HERE/e2e/helpers.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE AT_SPI_BUS_ADDRESS
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 APP_PID=
 RIG_ERROR=$(mktemp)
-trap '[ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null; rig_stop; rm -f "$RIG_ERROR"' EXIT
+trap 'stop_app; rig_stop; rm -f "$RIG_ERROR"' EXIT
 trap 'exit 1' TERM INT
-
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 
 # up RIG: brings the rig up on a fresh RIG_DIR.
 up() {
@@ -39,37 +38,36 @@ up() {
 }
 
 # start_once: starts the program, waits for its main window or its end, and
-# ends it. Prints ok, refused or failed (with the reason on standard error).
+# ends it. Sets RESULT to ok, refused or failed (with the reason on standard
+# error). Runs in this shell, so that the exit trap knows the program.
 start_once() {
     local log="$RIG_DIR/app.log" _
     XDG_SESSION_TYPE=${SESSION_TYPE:-} "$EXE" >"$log" 2>&1 &
     APP_PID=$!
     for _ in $(seq 300); do
         if [ -n "$(window_of Setup)" ]; then
-            end_process "the program" "$APP_PID"
-            APP_PID=
+            stop_app
             # The window must be gone before the next start looks for one.
-            for _ in $(seq 100); do [ -z "$(window_of Setup)" ] && break; sleep 0.05; done
-            echo ok
+            wait_gone Setup >&2
+            RESULT=ok
             return
         fi
         if ! kill -0 "$APP_PID" 2>/dev/null; then
             wait "$APP_PID"
             local rc=$?
             APP_PID=
-            if grep -q "could not connect to display" "$log"; then
-                echo refused
+            if grep -q "cannot connect to the X display" "$log"; then
+                RESULT=refused
             else
-                echo failed
+                RESULT=failed
             fi
             echo "     start ended with exit code $rc: $(head -3 "$log" | tr '\n' ' ')" >&2
             return
         fi
         sleep 0.1
     done
-    end_process "the program" "$APP_PID"
-    APP_PID=
-    echo failed
+    stop_app
+    RESULT=failed
     echo "     no main window within 30 s" >&2
 }
 
@@ -88,9 +86,9 @@ for rig in "${RIGS[@]}"; do
             continue
         fi
         for start in first again; do
-            result=$(start_once 2>"$RIG_DIR/why")
+            start_once 2>"$RIG_DIR/why"
             starts=$((starts + 1))
-            case "$result" in
+            case "$RESULT" in
             ok) ;;
             refused) refused=$((refused + 1)); echo "  $rig #$i ($start start): refused"; cat "$RIG_DIR/why" ;;
             *) failed=$((failed + 1)); echo "  $rig #$i ($start start): failed"; cat "$RIG_DIR/why" ;;

@@ -40,12 +40,13 @@ stays_shown() {
     done
     [ -n "$(window_of "$1")" ]
 }
-# wait_menu: a menu of the program is on the screen: a window of its own
-# that no window manager handles (Qt marks it a drop-down menu only when the
-# pointer opened it). Keys sent before it is there go to the window below.
+# wait_menu [SECONDS]: a menu of the program is on the screen: a window of
+# its own that no window manager handles (Qt marks it a drop-down menu only
+# when the pointer opened it). Keys sent before it is there go to the window
+# below.
 wait_menu() {
     local _ w
-    for _ in $(seq 100); do
+    for _ in $(seq $((${1:-10} * 10))); do
         for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
             xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
         done
@@ -152,6 +153,27 @@ start_app() {
     main_geometry
 }
 HELP="Instructions for Settings utility"
+# press_start: clicks Start, the button at the foot of the help window.
+press_start() {
+    local help; help=$(window_of "$HELP")
+    client_geometry "$help"
+    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
+}
+# app_exits_cleanly [SECONDS]: the program ends by itself, with exit code 0,
+# within the time given (ten seconds by default).
+app_exits_cleanly() {
+    local _ rc
+    for _ in $(seq $((${1:-10} * 10))); do
+        if ! app_alive; then
+            wait "$APP_PID"; rc=$?; APP_PID=
+            [ "$rc" -eq 0 ] || { echo "     exit code $rc"; sed 's/^/     | /' "$RIG_DIR/app.log" | head -20; }
+            return "$rc"
+        fi
+        sleep 0.1
+    done
+    echo "     still running"
+    return 1
+}
 # stop_app: ends the program started last, if it still runs.
 stop_app() {
     [ -n "${APP_PID:-}" ] || return 0

@@ -26,27 +26,10 @@ run_each() {
 
 # Start in the help window opens the pinned Base Address popup; Done closes it.
 dismiss_help() {
-    local help; help=$(window_of "$HELP")
-    client_geometry "$help"
-    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
+    press_start
     wait_window "Base Address" || return 1
     click_in "$(window_of 'Base Address')" 158 230
     wait_gone "Base Address"
-}
-
-# The program ends by itself with exit code 0 within ten seconds.
-app_exits_cleanly() {
-    local _ rc
-    for _ in $(seq 100); do
-        if ! app_alive; then
-            wait "$APP_PID"; rc=$?; APP_PID=
-            [ "$rc" -eq 0 ] || { echo "     exit code $rc"; sed 's/^/     | /' "$RIG_DIR/app.log" | head -20; }
-            return "$rc"
-        fi
-        sleep 0.1
-    done
-    echo "     still running"
-    return 1
 }
 
 scenario_exit_from_menu() {
@@ -94,8 +77,7 @@ scenario_help_and_start() {
     local help; help=$(window_of "$HELP")
     check "the titles are the captions alone" eval 'title_is "$MAIN" Setup && title_is "$help" "$HELP"'
     check "both windows carry the 256-pixel icon" eval 'icon_is_256 "$MAIN" && icon_is_256 "$help"'
-    client_geometry "$help"
-    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20))
+    press_start
     check "Start hides the help window" wait_gone "$HELP"
     check "Start opens the Base Address popup" wait_window "Base Address"
 }
@@ -195,10 +177,8 @@ declare -A PLACES=()
 # first, then the information circles from the Options menu. Calls FN TITLE
 # on each popup once it is open.
 visit_popups() {
-    local fn=$1 help title prev="Base Address"
-    help=$(window_of "$HELP")
-    client_geometry "$help"
-    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20)) # Start
+    local fn=$1 title prev="Base Address"
+    press_start
     check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return 1
     "$fn" "Base Address"
     for title in "IRQ Level" "DAC Range (CH1  CH2)" "Power Source Select" "DAC Range"; do
@@ -311,9 +291,7 @@ edit_base_address() {
 # frame's.
 scenario_keys_and_restore() {
     desk_start "keys and restore" || return
-    local help; help=$(window_of "$HELP")
-    client_geometry "$help"
-    click_in "$help" $((WIDTH / 2)) $((HEIGHT - 20)) # Start
+    press_start
     check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return
     check "$DESK Delete, arrows, Backspace and the clipboard chords work in the address field" \
         edit_base_address "$(popup_of "Base Address")"

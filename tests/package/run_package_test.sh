@@ -137,22 +137,15 @@ if check "the installed program shows its Setup window" wait_window Setup 30; th
     MAIN=$(window_of Setup)
     # The help window follows the main window's first paint.
     check "and then its help window" wait_window "$HELP" 30
-    client_geometry "$MAIN"
-    WIN_X=$X
-    WIN_Y=$Y
+    main_geometry
     MENU_H=16
     # File is the menu bar's first menu and E&xit its entry.
     if check "a click on File opens its menu" open_menu 15; then
         xdotool key x
-        rc=""
-        for _ in $(seq 150); do
-            if ! kill -0 "$APP_PID" 2>/dev/null; then wait "$APP_PID"; rc=$?; break; fi
-            sleep 0.1
-        done
-        check "File > Exit ends it with exit code 0 (got ${rc:-still running})" test "$rc" = 0
+        check "File > Exit ends it with exit code 0" app_exits_cleanly 15
     fi
 fi
-if kill -0 "$APP_PID" 2>/dev/null; then end_process "the program" "$APP_PID"; cat "$RIG_DIR/app.log"; fi
+if app_alive; then stop_app; cat "$RIG_DIR/app.log"; fi
 APP_PID=""
 
 dpkg -r "$NAME" >"$WORK/dpkg-r" 2>&1

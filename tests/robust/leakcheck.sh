@@ -12,36 +12,14 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 EXE=${1:-$ROOT/build/vx4800-settings}
 [ -x "$EXE" ] || { echo "no executable at $EXE (make build)"; exit 2; }
-WORK=$(mktemp -d)
-trap 'kill $APP_PID $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-APP_PID=; XVFB_PID=
-
-# -noreset: an Xvfb left by its last client resets and refuses whoever
-# connects meanwhile.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
+. "$HERE/../e2e/rig.sh"
+. "$HERE/../e2e/helpers.sh"
+APP_PID=
+rig_init
+WORK=$RIG_DIR
+trap 'stop_app; rig_stop' EXIT
+rig_xvfb 1280x1024 || exit 1
 unset QT_QPA_PLATFORM
-
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {  # wait_window TITLE SECONDS
-    for _ in $(seq $(($2 * 10))); do [ -n "$(window_of "$1")" ] && return 0; sleep 0.1; done
-    return 1
-}
-# A menu of the program is open: a window of its process that no window
-# manager would handle.
-wait_menu() {  # wait_menu SECONDS
-    local w
-    for _ in $(seq $(($1 * 10))); do
-        for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
-            xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-        done
-        sleep 0.1
-    done
-    return 1
-}
 
 LOG="$WORK/valgrind.log"
 valgrind --leak-check=full --child-silent-after-fork=yes --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite \
@@ -51,7 +29,7 @@ APP_PID=$!
 
 # Under valgrind the start takes a good while. The help window follows the
 # main window's first paint.
-wait_window Setup 240 || { echo "the Setup window never appeared"; cat "$WORK/app.log"; exit 1; }
+wait_window Setup 240 || { echo "the Setup window never appeared"; exit 1; }
 wait_window "Instructions for Settings utility" 120 || { echo "the help window never appeared"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$(window_of Setup)")"
 # File is the first menu of the bar at the top of the window; E&xit its entry.
@@ -60,7 +38,7 @@ wait_menu 60 || { echo "a click on File opened no menu"; exit 1; }
 xdotool key x
 for _ in $(seq 600); do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$APP_PID" 2>/dev/null; then
-    echo "File > Exit did not end the program"; kill "$APP_PID"; exit 1
+    echo "File > Exit did not end the program"; exit 1
 fi
 wait "$APP_PID"; rc=$?
 APP_PID=
