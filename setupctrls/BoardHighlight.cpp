@@ -300,9 +300,10 @@ void TBoardHighlight::ShowPopup()
     TPopupRequest request = PopupRequest();
     request.monitorOrigin = {monitor.Bounds.Left, monitor.Bounds.Top};
     const TPopupPlacement place = PlacePopup(request, monitor.WorkArea);
-    if (radioPanel_)
+    if (radioPanel_) {
         HostPanel(place.content);
-    else
+        popup_->SetContentSize(place.content);
+    } else
         popup_->SetBounds(popup_->Left(), popup_->Top(), PopupLayout::kDefaultOuter.Width,
                           PopupLayout::kDefaultOuter.Height);
     popup_->SetCaption(popupCaption_);
@@ -369,7 +370,7 @@ void TBoardHighlight::LeavePopup()
     if (!popup_ || pinned_)
         return;
     if (popup_->ContainsScreenPoint(Seams::CursorPos())) {
-        popup_->CloseOnLeave = true;
+        popup_->SetCloseOnLeave(true);
         PinPopup();
     } else {
         ClosePopup();
@@ -386,7 +387,7 @@ void TBoardHighlight::PopupClosed(TObject*, TCloseAction&)
 {
     SetMenuChecked(false);
     if (popup_)
-        popup_->CloseOnLeave = false;
+        popup_->SetCloseOnLeave(false);
     ClearHot();
     for (TBoardHighlight* c : LinkedCircles())
         c->ClearHot();

@@ -17,7 +17,11 @@ public:
     TPopupForm(TComponent* owner, TPopupCircle& highlight);
 
     TStatusBar* PopupStatus = nullptr;
-    bool CloseOnLeave = false;
+    // Close the popup when the pointer is outside it. While set, where the
+    // pointer is is also asked every so often: a popup shown under the
+    // pointer is never told the pointer entered, so never that it left.
+    bool CloseOnLeave() const { return closeOnLeave_; }
+    void SetCloseOnLeave(bool v);
     // The circle that built the popup: it hears of the popup's activation
     // and handles its buttons.
     TPopupCircle* Highlight() const { return highlight_; }
@@ -40,6 +44,8 @@ public:
     // popup its outer size is a guess; once the real frame is known the popup
     // is kept inside again from the same wanted place.
     void PlaceOnScreen(TPoint wanted, const TRect& area);
+    // The client size the contents asked for when the popup was sized.
+    void SetContentSize(TSize client) { content_ = client; }
 
 protected:
     void Activate(bool active) override;
@@ -51,7 +57,14 @@ private:
     TButton* next_ = nullptr;
     TButton* done_ = nullptr;
     TMemo* memo_ = nullptr;
+    bool closeOnLeave_ = false;
     TPoint wanted_{0, 0};
     TRect area_;
     bool placed_ = false;
+    // The contents' client size, which the minimum outer size is made of
+    // with whatever frame the window manager gives.
+    TSize content_;
+    // Where the popup last placed itself; one the user has moved since is
+    // not put back when a frame is told later.
+    TPoint placedAt_;
 };

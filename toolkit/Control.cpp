@@ -3,8 +3,10 @@
 #include "Canvas.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
@@ -381,7 +383,47 @@ void TControl::enterEvent(QEnterEvent*)
 
 void TControl::leaveEvent(QEvent*)
 {
+    // A window system reports leaves that are none: a window manager's grab
+    // as it maps or raises a window elsewhere takes the pointer from the
+    // control for a moment while it rests on it. The pointer has left only
+    // when it is somewhere else now, or over another window on top.
+    if (PointerRestsHere()) {
+        // The window system will not tell the real leave either: it has the
+        // pointer gone already.
+        WatchForLeave();
+        return;
+    }
     Guarded([this] { Perform(CM_MOUSELEAVE, 0, 0); });
 }
 
+void TControl::WatchForLeave()
+{
+    if (watchingLeave_)
+        return;
+    watchingLeave_ = true;
+    QTimer::singleShot(kLeavePollMs, this, [this] {
+        watchingLeave_ = false;
+        if (PointerRestsHere())
+            WatchForLeave();
+        else
+            Guarded([this] { Perform(CM_MOUSELEAVE, 0, 0); });
+    });
+}
+
+bool TControl::PointerRestsHere() const
+{
+    const TPoint p = Seams::CursorPos();
+    const QPoint at(p.X, p.Y);
+    if (!isVisible() || !rect().contains(mapFromGlobal(at)))
+        return false;
+    // Another window of the program over the pointer (a popup that stays on
+    // top, shown over the control) has taken it. Asking the window system
+    // which window is on top tells nothing under a compositing manager, whose
+    // overlay covers every window.
+    const QWidget* own = window();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != own && w->isVisible() && w->frameGeometry().contains(at))
+            return false;
+    return true;
+}
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::NoFocus); }

@@ -36,6 +36,10 @@ class TControl : public QWidget, public TComponent {
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 
 public:
+    // How often a control that heard a leave that was none asks where the
+    // pointer is.
+    static constexpr int kLeavePollMs = 100;
+
     explicit TControl(TComponent* owner);
     ~TControl() override;
     QObject* MetaObject() override { return this; }
@@ -219,6 +223,11 @@ protected:
     void SetBoundsRaw(const TRect& r);
     // Records where the platform put the control, without moving it.
     void SyncBounds(const TRect& r);
+    // The pointer is over the control, and no other window covers it there.
+    bool PointerRestsHere() const;
+    // After a leave that was none: asks every kLeavePollMs where the pointer
+    // is, and tells the leave once it has gone.
+    void WatchForLeave();
 
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -250,6 +259,7 @@ private:
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
     bool announcedChecked_ = false;
+    bool watchingLeave_ = false;
     String announcedDescription_;
 };
 

@@ -85,7 +85,14 @@ void TForm::changeEvent(QEvent* e)
 
 void TForm::WatchPointerLeaves()
 {
-    new TLeaveWatch(this, [this] { PointerLeft(); });
+    if (!leaveWatch_)
+        leaveWatch_ = new TLeaveWatch(this, [this] { PointerLeft(); });
+}
+
+void TForm::PollPointer(bool on)
+{
+    if (leaveWatch_)
+        leaveWatch_->SetPolling(on);
 }
 
 void TForm::Close()

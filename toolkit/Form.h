@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class TLeaveWatch;
 class TMainMenu;
 class QMenuBar;
 
@@ -91,6 +92,9 @@ protected:
     // From now on PointerLeft() runs whenever the pointer leaves the window
     // or any control in it, children added later included.
     void WatchPointerLeaves();
+    // While on, PointerLeft() also runs every so often, for a window the
+    // window system may never tell the pointer left (TLeaveWatch).
+    void PollPointer(bool on);
     // The pointer left the window or a part of it (it may still be inside
     // the window: where it is now decides).
     virtual void PointerLeft() {}
@@ -102,6 +106,7 @@ private:
     QWidget* client_ = nullptr;
     TMainMenu* menu_ = nullptr;
     QPointer<TWinControl> activeControl_;
+    TLeaveWatch* leaveWatch_ = nullptr;  // a child: freed with the form
     THandlerTable handlers_;
     bool autoScroll_ = true;
     bool active_ = false;

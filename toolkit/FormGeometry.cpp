@@ -47,3 +47,59 @@ TRect BoundsWithRealFrame(const TFrameArrival& a)
         return CentredIn(size, *a.centreIn);
     return Bounds(a.bounds.Left, a.bounds.Top, size.Width, size.Height);
 }
+
+void TWindowPlace::SetOuter(const TRect& outer)
+{
+    if (outer.Width() != outer_.Width() || outer.Height() != outer_.Height())
+        keepInner_ = false;
+    outer_ = outer;
+}
+
+void TWindowPlace::SetInnerSize(TSize inner)
+{
+    const TSize extent = frame_.Extent();
+    outer_ = Bounds(outer_.Left, outer_.Top, inner.Width + extent.Width, inner.Height + extent.Height);
+    keepInner_ = true;
+}
+
+void TWindowPlace::GuessFrame(const TFrameMargins& frame)
+{
+    if (known_)
+        return;
+    // What was fixed with the old guess follows the new one.
+    const bool keep = keepInner_;
+    const TRect inner = Inner();
+    frame_ = frame;
+    if (keep)
+        SetInnerSize({inner.Width(), inner.Height()});
+}
+
+void TWindowPlace::FrameTold(const TFrameMargins& frame, const std::optional<TRect>& centreIn)
+{
+    const bool first = !known_;
+    TRect from = outer_;
+    if (first && systemPlaces_ && lastShown_)
+        from = Bounds(lastShown_->Left - frame.Left, lastShown_->Top - frame.Top, outer_.Width(), outer_.Height());
+    outer_ = BoundsWithRealFrame({from, frame_, frame, keepInner_, first ? centreIn : std::nullopt});
+    frame_ = frame;
+    known_ = true;
+    systemPlaces_ = false;
+}
+
+void TWindowPlace::FrameNoted(const TFrameMargins& frame)
+{
+    frame_ = frame;
+    known_ = true;
+}
+
+void TWindowPlace::Reported(const TRect& inner, bool shown)
+{
+    if (shown)
+        lastShown_ = inner;
+    if (!shown || !known_)
+        return;
+    const TRect was = Inner();
+    if (inner.Width() != was.Width() || inner.Height() != was.Height())
+        keepInner_ = true;
+    outer_ = OuterRect(inner, frame_);
+}

@@ -1,14 +1,106 @@
 #include "FrameWatch.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <xcb/xcb.h>
 
 namespace {
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Atoms last as long as the display connection, which is the program's: each
+// is asked of the server once.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    static std::map<std::string, xcb_atom_t> known;
+    if (auto it = known.find(name); it != known.end())
+        return it->second;
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    if (atom != XCB_ATOM_NONE)
+        known.emplace(name, atom);
+    return atom;
+}
+
+xcb_window_t Root(xcb_connection_t* c)
+{
+    const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    return it.rem ? it.data->root : XCB_WINDOW_NONE;
+}
+
+// The window of an X11 platform window that exists already.
+xcb_window_t NativeWindow(const QWidget* window)
+{
+    const QWindow* w = window ? window->windowHandle() : nullptr;
+    return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : XCB_WINDOW_NONE;
+}
+
+std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
+{
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// The root's _NET_SUPPORTED names the atom, and the window manager that
+// wrote it still runs: its check window names itself (a manager that has
+// ended leaves the root's properties behind).
+bool WindowManagerSupports(xcb_connection_t* c, const char* name)
+{
+    const xcb_window_t root = Root(c);
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::optional<xcb_window_t> wm = WindowProperty(c, root, check);
+    if (!wm || WindowProperty(c, *wm, check) != wm)
+        return false;
+    const xcb_atom_t wanted = Atom(c, name);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+std::optional<TFrameMargins> FrameOf(xcb_connection_t* c, xcb_window_t w)
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    // Left, right, top, bottom; a window manager that says more than a
+    // screen's worth is not believed.
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    constexpr uint32_t kMost = 4096;
+    if (v[0] > kMost || v[1] > kMost || v[2] > kMost || v[3] > kMost)
+        return std::nullopt;
+    return TFrameMargins{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                         static_cast<int>(v[3])};
+}
+
 class TFrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
     TFrameExtentsFilter(xcb_atom_t atom, std::function<void(QWidget*)> changed)
@@ -50,18 +142,65 @@ void Start(std::function<void(QWidget* window)> changed)
     if (started)
         return;
     started = true;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = Connection();
     if (!connection)
         return;
-    const char* name = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply)
+    const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     // Lives as long as the program: Qt's connection outlives every window.
-    static TFrameExtentsFilter filter(reply->atom, std::move(changed));
-    std::free(reply);
+    static TFrameExtentsFilter filter(atom, std::move(changed));
     qGuiApp->installNativeEventFilter(&filter);
+}
+
+bool WindowManagerTells()
+{
+    xcb_connection_t* c = Connection();
+    return c && WindowManagerSupports(c, "_NET_FRAME_EXTENTS");
+}
+
+std::optional<TFrameMargins> Told(const QWidget* window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t w = NativeWindow(window);
+    if (!c || w == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return FrameOf(c, w);
+}
+
+bool Request(const QWidget* window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t w = NativeWindow(window);
+    if (!c || w == XCB_WINDOW_NONE || !WindowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
+        return false;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = w;
+    request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    return true;
+}
+
+std::optional<TFrameMargins> Ask(const QWidget* window, int timeoutMs)
+{
+    if (std::optional<TFrameMargins> told = Told(window))
+        return told;
+    if (!Request(window))
+        return std::nullopt;
+    // The answer is a property on the window. Waiting here, rather than in
+    // the event loop, keeps the window from being mapped before it can be
+    // placed with its real frame; a window manager that does not answer in
+    // time leaves the window to be corrected when it maps it.
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (std::optional<TFrameMargins> told = Told(window))
+            return told;
+        QThread::msleep(1);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
 }
 }  // namespace FrameWatch

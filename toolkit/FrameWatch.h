@@ -1,12 +1,16 @@
-// Tells when an X11 window manager gives one of the program's windows another
-// frame. It may do so after the window's new size: maximizing a window takes
-// its borders away, restoring it gives them back, and the size and the frame
-// arrive as two events in either order. Qt asks the frame anew after the
-// second but tells the window nothing, so a window that measured its outer
-// size with the old frame would keep a wrong one.
+// What an X11 window manager says of the frames it puts around the program's
+// windows (_NET_FRAME_EXTENTS): the frame a window has, the frame a window not
+// mapped yet will get, and when a frame changes. A window manager may tell a
+// frame after the window's first exposure, and may change it later: maximizing
+// a window takes its borders away, restoring it gives them back, and the size
+// and the frame arrive as two events in either order. Qt asks the frame anew
+// after such a change but tells the window nothing.
 #pragma once
 
+#include "FormGeometry.h"
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -16,4 +20,21 @@ namespace FrameWatch {
 // Only the X11 platform tells; elsewhere nothing runs. Only the first call
 // counts.
 void Start(std::function<void(QWidget* window)> changed);
+
+// A window manager runs on the X11 display and tells the frames it gives
+// windows. False on other platforms and on a bare X server.
+bool WindowManagerTells();
+
+// The frame the window manager says the window has, or will have; nothing
+// while it has said nothing (and on other platforms).
+std::optional<TFrameMargins> Told(const QWidget* window);
+
+// Asks the window manager for the frame it will give the window, which is
+// made but not mapped yet; the answer comes as the frame Told. False when no
+// window manager answers such requests.
+bool Request(const QWidget* window);
+
+// The frame the window will get: told already, or asked for now and waited
+// for at most timeoutMs.
+std::optional<TFrameMargins> Ask(const QWidget* window, int timeoutMs);
 }  // namespace FrameWatch

@@ -33,13 +33,30 @@ TFrameMargins TFramedWindow::FrameMargins() const
 {
     if (!isWindow() || borderStyle_ == bsNoBorder)
         return {};
-    return frameKnown_ ? PlatformFrame() : KnownFrames().Guess(ToolStyle());
+    if (place_.FrameKnown())
+        return place_.Frame();
+    return KnownFrames().Guess(ToolStyle());
+}
+
+TFrameKind TFramedWindow::Kind() const
+{
+    if (WindowState() == wsMaximized)
+        return TFrameKind::Maximized;
+    return ToolStyle() ? TFrameKind::Tool : TFrameKind::Normal;
+}
+
+void TFramedWindow::RefreshGuess()
+{
+    if (place_.FrameKnown())
+        return;
+    place_.GuessFrame(FrameMargins());
+    SyncBounds(place_.Outer());
 }
 
 void TFramedWindow::PlaceWindow()
 {
     placing_ = true;
-    const TRect inner = InnerRect(BoundsRect(), FrameMargins());
+    const TRect inner = isWindow() ? place_.Inner() : BoundsRect();
     setGeometry(inner.Left, inner.Top, inner.Width(), inner.Height());
     placing_ = false;
     LayoutClient();
@@ -47,25 +64,27 @@ void TFramedWindow::PlaceWindow()
 
 void TFramedWindow::SetBounds(int left, int top, int width, int height)
 {
-    // Only a new outer size makes the outer size the one to keep; a move
-    // (placing the window on its first show) leaves a client-sized window so.
-    if (width != Width() || height != Height())
-        clientSized_ = false;
+    RefreshGuess();
+    place_.SetOuter(Bounds(left, top, std::max(width, 0), std::max(height, 0)));
     TControl::SetBounds(left, top, width, height);
 }
 
 void TFramedWindow::SetClientWidth(int w)
 {
-    SetWidth(w + FrameExtra().Width);
-    clientSized_ = true;
+    RefreshGuess();
+    place_.SetInnerSize({w, place_.Inner().Height()});
+    const TRect b = place_.Outer();
+    TControl::SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
 void TFramedWindow::SetClientHeight(int h)
 {
+    RefreshGuess();
     // Whatever the window keeps between its frame and its client area (a
     // menu bar) stays too.
-    SetHeight(h + FrameExtra().Height + (height() - ClientHeight()));
-    clientSized_ = true;
+    place_.SetInnerSize({place_.Inner().Width(), h + (height() - ClientHeight())});
+    const TRect b = place_.Outer();
+    TControl::SetBounds(b.Left, b.Top, b.Width(), b.Height());
 }
 
 void TFramedWindow::SetMinSize(int outerWidth, int outerHeight)
@@ -178,24 +197,38 @@ void TFramedWindow::SetVisible(bool v)
     if (v) {
         PlaceOnShow();
         TControl::SetVisible(true);
-        const bool firstShow = !frameKnown_ && !isVisible();
-        if (windowState_ == wsMaximized && !isVisible()) {
-            if (!frameKnown_) {
+        const bool mapping = !isVisible();
+        const bool firstShow = mapping && !place_.FrameKnown();
+        if (mapping && windowState_ != wsMaximized) {
+            if (firstShow)
+                FrameBeforeMapping();
+            RefreshGuess();
+            // Back to the very rectangle it left, or was given while hidden:
+            // the window system may have moved a hidden window (some window
+            // managers put a withdrawn window's own area where its frame
+            // stood).
+            PlaceWindow();
+        }
+        if (windowState_ == wsMaximized && mapping) {
+            if (!place_.FrameKnown()) {
                 restorePending_ = true;
                 normalBounds_ = BoundsRect();
             }
             showMaximized();
         } else {
-            placing_ = !frameKnown_;
-            if (!frameKnown_ && position_ == poDefaultPosOnly && !CentreArea())
+            placing_ = !place_.FrameKnown();
+            if (!place_.FrameKnown() && position_ == poDefaultPosOnly && !CentreArea()) {
                 setAttribute(Qt::WA_Moved, false);  // leave the first place to the window system
+                place_.LeaveFirstPlaceToSystem();
+            }
             show();
             placing_ = false;
         }
         if (firstShow) {
             // Platforms that frame a window as it is made tell the frame now;
-            // an X11 window manager tells it by the window's first exposure.
-            if (!PlatformFrame().IsNull())
+            // an X11 window manager tells it as it frames the window, by the
+            // window's first exposure at the latest.
+            if (!PlatformFrame().IsNull() && !FrameWatch::WindowManagerTells())
                 LearnFrame();
             else if (!watchingExpose_ && windowHandle()) {
                 watchingExpose_ = true;
@@ -212,61 +245,99 @@ void TFramedWindow::SetVisible(bool v)
 
 void TFramedWindow::HandleNeeded()
 {
-    if (!windowHandle() || !windowHandle()->handle())
-        create();
+    if (windowHandle() && windowHandle()->handle())
+        return;
+    create();
+    // A window made ahead of its showing asks for its frame now, so the
+    // answer is there when it is shown.
+    if (NeedsFrameAnswer()) {
+        StartFrameWatch();
+        FrameWatch::Request(this);
+    }
 }
 
-void TFramedWindow::LearnFrame()
+bool TFramedWindow::NeedsFrameAnswer() const
 {
-    if (frameKnown_)
+    // A window of the same kind framed before tells the frame best: a window
+    // manager may answer for a kind of window other than this one.
+    return isWindow() && borderStyle_ != bsNoBorder && !place_.FrameKnown() && windowState_ != wsMaximized &&
+           !KnownFrames().Of(ToolStyle() ? TFrameKind::Tool : TFrameKind::Normal);
+}
+
+void TFramedWindow::FrameBeforeMapping()
+{
+    StartFrameWatch();
+    if (!NeedsFrameAnswer())
         return;
-    const TFrameMargins guess = FrameMargins();
-    frameKnown_ = true;
+    HandleNeeded();
+    if (std::optional<TFrameMargins> told = FrameWatch::Ask(this, kFrameAnswerMs))
+        ApplyFrame(*told);
+}
+
+void TFramedWindow::StartFrameWatch()
+{
     FrameWatch::Start([](QWidget* window) {
         if (auto* framed = qobject_cast<TFramedWindow*>(window))
             Guarded([framed] { framed->FrameChanged(); });
     });
-    const TFrameMargins real = PlatformFrame();
+}
+
+void TFramedWindow::LearnFrame()
+{
+    if (place_.FrameKnown())
+        return;
+    StartFrameWatch();
+    if (FrameWatch::WindowManagerTells()) {
+        // It tells by a property, which may come after the exposure.
+        if (std::optional<TFrameMargins> told = FrameWatch::Told(this))
+            ApplyFrame(*told);
+        return;
+    }
+    ApplyFrame(PlatformFrame());
+}
+
+void TFramedWindow::FrameChanged()
+{
+    if (std::optional<TFrameMargins> told = FrameWatch::Told(this))
+        ApplyFrame(*told);
+}
+
+void TFramedWindow::ApplyFrame(const TFrameMargins& frame)
+{
+    if (!isWindow() || borderStyle_ == bsNoBorder)
+        return;
+    const bool first = !place_.FrameKnown();
+    if (!first && frame == place_.Frame())
+        return;
     const Tk::TWindowState state = WindowState();
     if (state != wsMinimized)
-        KnownFrames().Learn(state == wsMaximized ? TFrameKind::Maximized
-                            : ToolStyle()        ? TFrameKind::Tool
-                                                 : TFrameKind::Normal,
-                            real);
-    if (state != wsNormal) {
-        // Maximized: the window system's size is the one to keep; take it now
-        // that it can be measured against the real frame.
+        KnownFrames().Learn(Kind(), frame);
+    const bool withState = stateChanged_;
+    stateChanged_ = false;
+    if (state != wsNormal || restorePending_ || (withState && !first)) {
+        // The window system's size is the one to keep (maximized), or the
+        // frame came with a change of state: measure the window again.
+        place_.FrameNoted(frame);
         ApplyMinSize();
         SyncOuterBounds();
         LayoutClient();
         return;
     }
-    // Placed with a guessed frame: whatever was fixed from the guess is
-    // worked out again from the real frame. The minimum goes out of the way
-    // first, since one fixed with a thicker guess would hold the client area
-    // larger than its contents asked for.
+    // Placed with a guessed or an earlier frame: whatever was fixed from it
+    // is worked out again. The minimum goes out of the way first, since one
+    // fixed with a thicker frame would hold the client area larger than its
+    // contents asked for.
     setMinimumSize(0, 0);
-    const bool keepClient = clientSized_;
-    const TRect b = BoundsWithRealFrame({BoundsRect(), guess, real, keepClient, CentreArea()});
-    SetBounds(b.Left, b.Top, b.Width(), b.Height());
-    clientSized_ = keepClient;
-    PlaceWindow();  // the same outer bounds may need a new inner place
+    place_.FrameTold(frame, CentreArea());
+    SyncBounds(place_.Outer());
+    PlaceWindow();
     Guarded([this] { FrameArrived(); });
     ApplyMinSize();
 }
 
-void TFramedWindow::FrameChanged()
-{
-    // The size arrived before the frame it goes with: measure again.
-    if (frameKnown_ && !placing_ && isVisible()) {
-        SyncOuterBounds();
-        LayoutClient();
-    }
-}
-
 void TFramedWindow::FixRestoredBounds()
 {
-    if (!restorePending_ || !frameKnown_ || WindowState() != wsNormal)
+    if (!restorePending_ || !place_.FrameKnown() || WindowState() != wsNormal)
         return;
     restorePending_ = false;
     TRect b = normalBounds_;
@@ -280,13 +351,15 @@ void TFramedWindow::FixRestoredBounds()
 
 bool TFramedWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !frameKnown_)
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !place_.FrameKnown())
         Guarded([this] { LearnFrame(); });
     return TWinControl::eventFilter(o, e);
 }
 
 void TFramedWindow::changeEvent(QEvent* e)
 {
+    if (e->type() == QEvent::WindowStateChange)
+        stateChanged_ = true;
     if (e->type() == QEvent::WindowStateChange && restorePending_ && WindowState() == wsNormal) {
         // The window manager restores the size it was first given, which had
         // no frame in it; the frame it tells for a maximized window need not
@@ -300,25 +373,24 @@ void TFramedWindow::changeEvent(QEvent* e)
 void TFramedWindow::SyncOuterBounds()
 {
     const QRect g = geometry();
-    SyncBounds(OuterRect(Bounds(g.x(), g.y(), g.width(), g.height()), FrameMargins()));
-    if (frameKnown_ && isMaximized())
+    place_.Reported(Bounds(g.x(), g.y(), g.width(), g.height()), isVisible());
+    SyncBounds(place_.Outer());
+    if (place_.FrameKnown() && isMaximized())
         maximizedBounds_ = BoundsRect();
 }
 
 void TFramedWindow::moveEvent(QMoveEvent*)
 {
-    // Until the frame is known, the window system's reports are measured
-    // against a guess; the bounds the form was given stay the ones to keep.
-    if (placing_ || (isVisible() && !frameKnown_))
-        return;
-    SyncOuterBounds();
+    // What the window system reports of a hidden window, or of one whose
+    // frame is still a guess, is not a place to keep (TWindowPlace).
+    if (!placing_)
+        SyncOuterBounds();
 }
 
 void TFramedWindow::resizeEvent(QResizeEvent*)
 {
     if (placing_)
         return;
-    if (!isVisible() || frameKnown_)
-        SyncOuterBounds();
+    SyncOuterBounds();
     Guarded([this] { LayoutClient(); });
 }

@@ -2,13 +2,13 @@
 // are its outer frame in screen coordinates, title bar included; the window's
 // own area holds whatever the subclass lays out in it (LayoutClient).
 //
-// A window manager tells the frame's thickness only once it has framed the
-// window, after its first show. Until then the window sizes and places itself
-// with the frame of a window of its kind already shown (a guess that is right
-// under any one window manager) and corrects itself when the real frame is
-// known, so outer sizes, minimum sizes and restored sizes keep their meaning.
-// The arithmetic is in FormGeometry; this class applies it at the right
-// moments of the window's life.
+// A window manager tells the frame's thickness when asked before the window
+// is mapped, or once it has framed the window. Until then the window sizes and
+// places itself with the frame of a window of its kind already shown (a guess
+// that is right under any one window manager) and corrects itself when the
+// real frame is known, so outer sizes, minimum sizes and restored sizes keep
+// their meaning. The place and size are decided once and then kept
+// (TWindowPlace in FormGeometry); this class feeds it the window's life.
 #pragma once
 
 #include "FormGeometry.h"
@@ -62,13 +62,14 @@ public:
     TSize FrameExtra() const { return FrameMargins().Extent(); }
     TFrameMargins FrameMargins() const;
     // The window system has told this window's frame.
-    bool FrameKnown() const { return frameKnown_; }
+    bool FrameKnown() const { return place_.FrameKnown(); }
 
 protected:
-    // The real frame has just become known and the window was placed again
-    // with it; a window that fixed its minimum from its size, or keeps itself
-    // somewhere (on the screen), does so again here. The minimum given
-    // before is applied with the real frame once this returns.
+    // The window manager has told a frame (the first, or a new one) and the
+    // window was placed again with it; a window that fixed its minimum from
+    // its size, or keeps itself somewhere (on the screen), does so again
+    // here. The minimum given before is applied with the frame once this
+    // returns.
     virtual void FrameArrived() {}
     // The window's own area was placed or changed size.
     virtual void LayoutClient() {}
@@ -94,10 +95,26 @@ private:
     // centred on the main window's monitor when there are several.
     std::optional<TRect> CentreArea() const;
     void ApplyMinSize();
-    // The window's first exposure: its frame is now the window manager's.
+    // The window's first exposure: its frame is now the window manager's,
+    // unless the window manager tells frames, which it does in its own time.
     void LearnFrame();
-    // The window manager gave the window another frame (FrameWatch).
+    // The window manager told the window's frame (FrameWatch).
     void FrameChanged();
+    // Takes the frame the window manager gives the window.
+    void ApplyFrame(const TFrameMargins& frame);
+    // Before the window is first mapped: its frame from the window manager
+    // if it tells it in time, else the guess.
+    void FrameBeforeMapping();
+    // Not framed yet, and no window of its kind has been: the window manager
+    // is asked.
+    bool NeedsFrameAnswer() const;
+    // Until the frame is known: the frame of a window of the same kind.
+    void RefreshGuess();
+    TFrameKind Kind() const;
+    static void StartFrameWatch();
+    // How long a window about to be mapped waits for the window manager to
+    // tell its frame.
+    static constexpr int kFrameAnswerMs = 200;
     // After the first restore of a window first shown maximized, gives it the
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();
@@ -110,11 +127,11 @@ private:
     Tk::TFormStyle formStyle_ = fsNormal;
     Tk::TPosition position_ = poDesigned;
     Tk::TWindowState windowState_ = wsNormal;
+    TWindowPlace place_;
     bool shownOnce_ = false;
-    bool frameKnown_ = false;
-    bool clientSized_ = false;
     bool placing_ = false;
     bool watchingExpose_ = false;
+    bool stateChanged_ = false;  // a frame told after this goes with the new state
     bool restorePending_ = false;  // shown maximized before the frame was known
     TRect normalBounds_;
     TRect maximizedBounds_;  // where it was last maximized

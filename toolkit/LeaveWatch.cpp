@@ -3,6 +3,7 @@
 #include "Seams.h"
 
 #include <QChildEvent>
+#include <QTimerEvent>
 #include <QWidget>
 
 TLeaveWatch::TLeaveWatch(QWidget* root, std::function<void()> left) : QObject(root), left_(std::move(left))
@@ -27,4 +28,24 @@ bool TLeaveWatch::eventFilter(QObject* o, QEvent* e)
             Watch(child);
     }
     return QObject::eventFilter(o, e);
+}
+
+void TLeaveWatch::SetPolling(bool on)
+{
+    if (on == (pollTimer_ != 0))
+        return;
+    if (on) {
+        pollTimer_ = startTimer(kPollMs);
+    } else {
+        killTimer(pollTimer_);
+        pollTimer_ = 0;
+    }
+}
+
+void TLeaveWatch::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == pollTimer_)
+        Guarded(left_);
+    else
+        QObject::timerEvent(e);
 }

@@ -1,6 +1,9 @@
 // Tells when the pointer leaves a widget or any widget inside it, parts added
 // later included. Qt tells a container nothing when the pointer goes from one
 // of its children straight out of it, so every part reports its own leaves.
+// A window mapped under the pointer, or one the pointer crossed while it was
+// being mapped, may never be told the pointer entered, and then hears no
+// leave either: while polling is on, the watch also asks every so often.
 #pragma once
 
 #include <QObject>
@@ -15,11 +18,18 @@ public:
     // now decides).
     TLeaveWatch(QWidget* root, std::function<void()> left);
 
+    // While on, left also runs every kPollMs, whatever the window system
+    // tells.
+    void SetPolling(bool on);
+    static constexpr int kPollMs = 100;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     void Watch(QObject* o);
 
     std::function<void()> left_;
+    int pollTimer_ = 0;
 };

@@ -29,6 +29,10 @@ packages=(
     # Wayland compositor with XWayland and Qt's Wayland plugin
     xfwm4 metacity icewm x11-xserver-utils wmctrl
     weston xwayland qt6-wayland
+    # GNOME's and KDE's window managers, on X11 and as Wayland compositors
+    # with XWayland (the GNOME and KDE Plasma Wayland session rigs), with
+    # KDE's default window decoration
+    mutter kwin-x11 kwin-wayland kwin-style-breeze util-linux
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "BoardImage.h"
 #include "Button.h"
 #include "HelpForm.h"
+#include "LeaveWatch.h"
 #include "MainMenu.h"
 #include "Memo.h"
 #include "PopupForm.h"
@@ -16,10 +17,12 @@
 #include <QPushButton>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -50,6 +53,19 @@ QStringList ShownPopups()
         if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
             out << f->Caption();
     return out;
+}
+
+// Runs the event loop until the condition holds or the time is up; whether
+// it holds.
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        ProcessEvents(10);
+    }
+    return true;
 }
 
 int PopupCount()
@@ -255,7 +271,7 @@ TEST_F(MainWindowTest, LeavingIntoThePopupPinsItUntilThePointerLeavesIt)
     Seam().cursor = {p->Left() + 10, p->Top() + 10};
     h->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(p->isVisible());
-    EXPECT_TRUE(p->CloseOnLeave);
+    EXPECT_TRUE(p->CloseOnLeave());
     EXPECT_TRUE(h->Pinned());
     EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
     QEvent leave(QEvent::Leave);
@@ -264,9 +280,71 @@ TEST_F(MainWindowTest, LeavingIntoThePopupPinsItUntilThePointerLeavesIt)
     Seam().cursor = {p->Left() + p->Width() + 5, p->Top()};
     QCoreApplication::sendEvent(p->DoneButton()->PushButton(), &leave);
     EXPECT_FALSE(p->isVisible());
-    EXPECT_FALSE(p->CloseOnLeave);
+    EXPECT_FALSE(p->CloseOnLeave());
     EXPECT_FALSE(h->Hot());
     EXPECT_FALSE(Entry(*form, "&Settings", "Base Address")->Checked());
+}
+
+// A popup shown under the pointer is never told the pointer came in, so it
+// never hears it leave: pinned to close on leave, it closes once the pointer
+// is outside it all the same, and stays while the pointer is anywhere inside
+// its frame.
+TEST_F(MainWindowTest, APopupPinnedToCloseOnLeaveClosesWithoutHearingALeave)
+{
+    TBoardHighlight* h = Circle("PowerHighlight");
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_NE(p, nullptr);
+    Seam().cursor = {p->Left() + 1, p->Top() + 1};  // on the title bar
+    h->Perform(CM_MOUSELEAVE, 0, 0);
+    ASSERT_TRUE(p->CloseOnLeave());
+    ProcessEvents(3 * TLeaveWatch::kPollMs);
+    EXPECT_TRUE(p->isVisible()) << "closed with the pointer inside its frame";
+    Seam().cursor = {p->Left() + p->Width(), p->Top() + p->Height()};  // just outside
+    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
+    EXPECT_FALSE(h->Hot());
+    // Closed, it asks no more: shown again by a pointer that stays away, it
+    // is not closed behind the user's back.
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    h->Click();
+    ProcessEvents(3 * TLeaveWatch::kPollMs);
+    EXPECT_TRUE(p->isVisible());
+}
+
+// The window system reports a leave while the pointer rests on a circle
+// (a window manager's grab as a popup maps elsewhere): the popup stays. A
+// popup of the program over the pointer is a real leave.
+TEST_F(MainWindowTest, ALeaveReportedWhileThePointerRestsOnTheCircleIsNone)
+{
+    TBoardHighlight* h = Circle("BaseHighlight");
+    const QPoint centre = h->mapToGlobal(QPoint(h->Width() / 2, h->Height() / 2));
+    Seam().cursor = {centre.x(), centre.y()};
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = h->Popup();
+    ASSERT_TRUE(p->isVisible());
+    ASSERT_FALSE(p->frameGeometry().contains(centre)) << "the popup covers its circle here";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(h, &leave);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(h->Hot());
+    // The window system has the pointer gone and tells no real leave: the
+    // circle notices the pointer leaving by itself.
+    Seam().cursor = {-5000, -5000};
+    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TControl::kLeavePollMs));
+    EXPECT_FALSE(h->Hot());
+    Seam().cursor = {centre.x(), centre.y()};
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(p->isVisible());
+    // The popup moved over the circle: the same report is a leave into it.
+    p->SetBounds(centre.x() - 20, centre.y() - 20, p->Width(), p->Height());
+    ProcessEvents(20);
+    QCoreApplication::sendEvent(h, &leave);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(p->CloseOnLeave());
+    // Away from both: closed.
+    Seam().cursor = {-5000, -5000};
+    QCoreApplication::sendEvent(h, &leave);
+    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
 }
 
 TEST_F(MainWindowTest, AMovedPopupKeepsItsPlaceAndSize)

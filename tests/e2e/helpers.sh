@@ -90,13 +90,20 @@ client_geometry() {
         END { print x + 0, y + 0, w + 0, h + 0 }')
     [ "$WIDTH" -gt 0 ]
 }
+# frame_extents WIN: FL, FR, FT, FB: the frame the window manager says it put
+# round the window (zero without one).
+frame_extents() {
+    FL=0; FR=0; FT=0; FB=0
+    local ext
+    ext=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
+    [ -n "$ext" ] && IFS=', ' read -r FL FR FT FB <<<"$ext"
+    return 0
+}
 # outer_geometry WIN: OX, OY, OW, OH of the window with its frame and title bar.
 outer_geometry() {
     client_geometry "$1" || { OX=0; OY=0; OW=0; OH=0; return 1; }
-    local l=0 r=0 t=0 b=0 ext
-    ext=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *\([0-9, ]*\)$/\1/p')
-    [ -n "$ext" ] && IFS=', ' read -r l r t b <<<"$ext"
-    OX=$((X - l)); OY=$((Y - t)); OW=$((WIDTH + l + r)); OH=$((HEIGHT + t + b))
+    frame_extents "$1"
+    OX=$((X - FL)); OY=$((Y - FT)); OW=$((WIDTH + FL + FR)); OH=$((HEIGHT + FT + FB))
 }
 # inside WIN LEFT TOP WIDTH HEIGHT: the whole window, frame included, lies in
 # that rectangle of the screen.
@@ -199,10 +206,22 @@ strip() {  # strip X Y WIDTH HEIGHT
     import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2 \3,\4,\5/p'
 }
+# strip_in WIN X Y WIDTH HEIGHT: the same for a strip of a window's own area
+# (X and Y from its top-left). A rootless XWayland has no root image to read
+# from: there the window's own image is read.
+strip_in() {
+    if [ -n "${RIG_ROOTLESS:-}" ]; then
+        import -window "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null |
+            sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2 \3,\4,\5/p'
+    else
+        client_geometry "$1"
+        strip $((X + $2)) $((Y + $3)) "$4" "$5"
+    fi
+}
 measure_menu_height() {
     # The first row below the window's top whose colour is the client's white.
     local dy
-    dy=$(strip $((WIN_X + WIN_W - 5)) $((WIN_Y + 10)) 1 31 | awk '$2 == "255,255,255" { split($1, p, ","); print p[2]; exit }')
+    dy=$(strip_in "$MAIN" $((WIN_W - 5)) 10 1 31 | awk '$2 == "255,255,255" { split($1, p, ","); print p[2]; exit }')
     MENU_H=$((${dy:-12} + 10))
 }
 # open_menu X: clicks the menu bar at X (from the window's left) and waits
@@ -216,8 +235,7 @@ open_menu() {
 # each upright jumper (18x34 at 48+20n, 104) is maroon when the shunt is on,
 # the grey body between the pins when off.
 base_jumpers() {  # base_jumpers POPUP
-    client_geometry "$1"
-    strip $((X + 57)) $((Y + 121)) 81 1 | awk '
+    strip_in "$1" 57 121 81 1 | awk '
         { split($1, p, ","); colour[p[1]] = $2 }
         END {
             for (n = 0; n <= 4; n++) {

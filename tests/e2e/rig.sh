@@ -10,6 +10,7 @@ rig_init() {
     RIG_DIR=$(mktemp -d)
     RIG_PIDS=()
     RIG_WM=
+    RIG_ROOTLESS=
 }
 
 # rig_stop: ends every process a rig_* function started, newest first, each
@@ -22,6 +23,9 @@ rig_stop() {
     done
     RIG_PIDS=()
     RIG_WM=
+    # What a session exported goes with it.
+    [ -n "${RIG_ROOTLESS:-}" ] && unset WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_RUNTIME_DIR
+    RIG_ROOTLESS=
     [ -n "${RIG_DIR:-}" ] && rm -rf "$RIG_DIR"
     RIG_DIR=
 }
@@ -32,13 +36,15 @@ rig_stop() {
 # Returns PID's exit status, or 1 when it had to be killed.
 end_process() {
     local what=$1 pid=$2 _
-    kill "$pid" 2>/dev/null
+    # A session started in a process group of its own (rig_session) ends
+    # with everything it started.
+    kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return; }
         sleep 0.05
     done
     echo "rig: $what (pid $pid) did not end within 10 s of SIGTERM; killed" >&2
-    kill -KILL "$pid" 2>/dev/null
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     return 1
 }
@@ -141,20 +147,27 @@ wm_manages() {
         { echo "     window $1 has no frame with a title bar (_NET_FRAME_EXTENTS \"$ext\")"; return 1; }
 }
 
-# rig_wm NAME: the window manager NAME (openbox, xfwm4, metacity or icewm) on
-# DISPLAY, inside the session bus of rig_dbus (xfwm4 reads its settings over
-# it), with configuration of its own rather than the user's. Returns once it
-# has taken the screen; sets RIG_WM.
+# rig_wm NAME: the window manager NAME (mutter, kwin, openbox, xfwm4, metacity
+# or icewm) on DISPLAY, inside the session bus of rig_dbus (xfwm4, mutter and
+# KWin read their settings over it), with configuration of its own rather
+# than the user's. Returns once it has taken the screen; sets RIG_WM.
 rig_wm() {
     local wm=$1 cmd
     case "$wm" in
+    # GNOME's window manager, compositing as in a GNOME session on X11.
+    mutter) cmd=(mutter --x11 --replace --sm-disable) ;;
+    # KDE's, with its default Breeze decoration; without compositing, which
+    # changes no frame and would only load the machine.
+    kwin) cmd=(env KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb kwin_x11 --replace) ;;
     openbox) cmd=(openbox --sm-disable) ;;
     xfwm4) cmd=(xfwm4 --compositor=off) ;;
     metacity) cmd=(metacity --replace --sm-disable --no-composite) ;;
     icewm) cmd=(icewm) ;;
     *) echo "rig: no window manager called $wm" >&2; return 1 ;;
     esac
-    command -v "${cmd[0]}" >/dev/null || { echo "rig: $wm is not installed (tools/bootstrap.sh)" >&2; return 1; }
+    local exe=${cmd[0]}
+    [ "$exe" = env ] && exe=${cmd[3]}
+    command -v "$exe" >/dev/null || { echo "rig: $wm is not installed (tools/bootstrap.sh)" >&2; return 1; }
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "rig: $wm needs rig_dbus first" >&2; return 1; }
     mkdir -p "$RIG_DIR/wm-config"
     # GSettings in memory: nothing read from, or written to, the user's dconf.
@@ -191,4 +204,55 @@ rig_weston() {
         export DISPLAY
         xdpyinfo >/dev/null 2>&1 || { echo "rig: XWayland on $DISPLAY takes no client" >&2; return 1; }
     fi
+}
+
+# rig_session NAME WIDTHxHEIGHT: a desktop session on Wayland as its users
+# run it, in a session bus of its own (dbus-run-session), the program to go on
+# XWayland: "gnome-wayland" is mutter as GNOME's compositor on a headless
+# virtual monitor, "kde-wayland" KWin's Wayland compositor on a virtual
+# output. Each starts XWayland and runs a command in the session; that
+# command writes the session's environment, which is exported here
+# (WAYLAND_DISPLAY, DISPLAY, XAUTHORITY, XDG_SESSION_TYPE=wayland), and stays
+# until the rig ends the session's process group. Returns once the window
+# manager has taken XWayland's screen. XWayland here is rootless: there is no
+# root image, pixels are read per window (RIG_ROOTLESS=1).
+rig_session() {
+    local name=$1 size=$2 cmd
+    export XDG_RUNTIME_DIR="$RIG_DIR/runtime"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    local envfile="$RIG_DIR/session.env"
+    local stay=(sh -c 'env >"$1.part" && mv "$1.part" "$1" && exec sleep 100000' sh "$envfile")
+    case "$name" in
+    gnome-wayland)
+        command -v mutter >/dev/null || { echo "rig: mutter is not installed (tools/bootstrap.sh)" >&2; return 1; }
+        cmd=(mutter --wayland --headless --virtual-monitor "$size" -- "${stay[@]}")
+        ;;
+    kde-wayland)
+        command -v kwin_wayland >/dev/null || { echo "rig: kwin_wayland is not installed (tools/bootstrap.sh)" >&2; return 1; }
+        # The packaged binary carries a file capability that a container may
+        # refuse to run; a copy has none. It must keep its name, which its
+        # platform plugin checks.
+        mkdir -p "$RIG_DIR/kwin"
+        cp "$(command -v kwin_wayland)" "$RIG_DIR/kwin/kwin_wayland"
+        cmd=("$RIG_DIR/kwin/kwin_wayland" --virtual --xwayland --width "${size%x*}" --height "${size#*x}"
+            --exit-with-session "$(printf '%q ' "${stay[@]}")")
+        ;;
+    *) echo "rig: no session called $name" >&2; return 1 ;;
+    esac
+    mkdir -p "$RIG_DIR/wm-config"
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+    XDG_CONFIG_HOME="$RIG_DIR/wm-config" GSETTINGS_BACKEND=memory SESSION_MANAGER= \
+        setsid dbus-run-session -- "${cmd[@]}" >"$RIG_DIR/$name.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 600 "$name" "$pid" test -s "$envfile" || return 1
+    local var
+    for var in WAYLAND_DISPLAY DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
+        export "$var=$(sed -n "s/^$var=//p" "$envfile" | head -1)"
+    done
+    export XDG_SESSION_TYPE=wayland RIG_ROOTLESS=1
+    [ -n "$DISPLAY" ] || { echo "rig: $name started no XWayland" >&2; return 1; }
+    xdpyinfo >/dev/null 2>&1 || { echo "rig: XWayland of $name on $DISPLAY takes no client" >&2; return 1; }
+    rig_wait 400 "$name" "$pid" wm_check_window >/dev/null || return 1
+    RIG_WM=$name
 }

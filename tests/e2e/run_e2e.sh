@@ -9,6 +9,15 @@
 #   run_e2e.sh EXE xfwm4|metacity|icewm
 #                             the popup and title scenarios under that window
 #                             manager at 1280x1024 (metacity also at 1366x768)
+#   run_e2e.sh EXE mutter|kwin
+#                             GNOME's and KDE's window managers on X11: the
+#                             popup, title, key and restore scenarios at
+#                             1280x1024 and 1366x768
+#   run_e2e.sh EXE gnome-wayland|kde-wayland
+#                             GNOME and KDE Plasma Wayland sessions, the
+#                             program on XWayland: the same scenarios (KDE's,
+#                             whose frames arrive in their own time, three
+#                             times over)
 #   run_e2e.sh EXE monitors   two monitors under openbox: the main window
 #                             maximized on the primary one, then on the other
 #   run_e2e.sh EXE wayland    a headless Wayland compositor, with XWayland and
@@ -48,8 +57,11 @@ desktop() {
     shift 2
     echo "--- $wm at $size"
     rig_init
-    if check "[$wm $size] the desktop comes up: Xvfb, D-Bus session, $wm" \
-        eval 'rig_xvfb "$size" && rig_dbus && rig_wm "$wm"'; then
+    local up='rig_xvfb "$size" && rig_dbus && rig_wm "$wm"' what="Xvfb, D-Bus session, $wm"
+    case "$wm" in
+    gnome-wayland | kde-wayland) up='rig_session "$wm" "$size"' what="$wm session with XWayland" ;;
+    esac
+    if check "[$wm $size] the desktop comes up: $what" eval "$up"; then
         SCREEN_W=${size%x*}
         SCREEN_H=${size#*x}
         run_each "$@"
@@ -83,6 +95,16 @@ xfwm4 | icewm)
 metacity)
     for size in 1280x1024 1366x768; do
         desktop metacity "$size" scenario_popups_and_titles
+    done
+    ;;
+mutter | kwin | gnome-wayland)
+    for size in 1280x1024 1366x768; do
+        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
+    done
+    ;;
+kde-wayland)
+    for size in 1280x1024 1366x768 1280x1024; do
+        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
     ;;
 monitors)

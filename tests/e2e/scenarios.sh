@@ -172,14 +172,25 @@ declare -A POPUP_CLIENT=(
 # "$DESK TITLE": the one-monitor places the two-monitor scenario compares with.
 declare -A PLACES=()
 
-# visit_popups FN: opens the eight popups as a user walks through them: Start
-# in the help window, Next through the settings circles and back to the
-# first, then the information circles from the Options menu. Calls FN TITLE
-# on each popup once it is open.
+# visit_popups FN [menu]: opens the eight popups as a user walks through them:
+# Start in the help window (or, with "menu", the Settings menu), Next through
+# the settings circles and back to the first, then the information circles
+# from the Options menu. Each is pinned. Calls FN TITLE on each popup once it
+# is open.
 visit_popups() {
     local fn=$1 title prev="Base Address"
-    press_start
-    check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return 1
+    if [ "${2:-}" = menu ]; then
+        # The help window is gone: the Settings menu's second entry.
+        click_in "$MAIN" 20 $((MENU_H + 120))
+        check "$DESK a click gives the main window the keyboard" wait_focus "$MAIN" || return 1
+        xdotool key alt+s
+        check "$DESK Alt+S opens the Settings menu" wait_menu || return 1
+        xdotool key Down Return
+        check "$DESK Settings > Base Address opens its popup" wait_popup "Base Address" || return 1
+    else
+        press_start
+        check "$DESK Start opens the Base Address popup" wait_popup "Base Address" || return 1
+    fi
     "$fn" "Base Address"
     for title in "IRQ Level" "DAC Range (CH1  CH2)" "Power Source Select" "DAC Range"; do
         press_in_popup "$(popup_of "$prev")" Next
@@ -215,10 +226,120 @@ visit_popups() {
 check_popup() {  # check_popup TITLE
     local tag="$DESK \"$1\"" pop; pop=$(popup_of "$1")
     check "$tag popup's title is its caption" title_is "$pop" "$1"
-    check "$tag popup's client area is ${POPUP_CLIENT[$1]}" eventually client_size_is "$pop" "${POPUP_CLIENT[$1]}"
+    check "$tag popup's client area is ${POPUP_CLIENT[$1]}, widened to the smallest outer size" \
+        eventually popup_client_right "$1" "$pop"
     check "$tag popup lies wholly on the screen" eventually on_screen "$pop"
     outer_geometry "$pop"
     PLACES["$DESK $1"]="$OX $OY $OW $OH"
+    if [ -n "${SHOWING:-}" ]; then note_place "$1"; fi
+}
+
+# The client size a popup's layout gives it under the frame it has: its
+# contents' size, widened or made taller where the frame and title bar
+# included it would be less than 194 x 122 (a frame without side borders
+# makes a 193-wide client 194 wide).
+popup_client_expected() {  # popup_client_expected TITLE POPUP: prints WIDTHxHEIGHT
+    local w=${POPUP_CLIENT[$1]%x*} h=${POPUP_CLIENT[$1]#*x}
+    frame_extents "$2"
+    [ $((w + FL + FR)) -lt 194 ] && w=$((194 - FL - FR))
+    [ $((h + FT + FB)) -lt 122 ] && h=$((122 - FT - FB))
+    echo "${w}x${h}"
+}
+popup_client_right() { client_size_is "$2" "$(popup_client_expected "$1" "$2")"; }
+
+# ---- A popup shown again comes back to the very rectangle it first had,
+# frame included, to the pixel, however it is shown: pinned (the menus, Next)
+# or by pointing at its circle.
+
+# The popups in the order visit_popups opens them, and the centre of the
+# circle of each (the first of a link group), in board coordinates.
+POPUP_TITLES=("Base Address" "IRQ Level" "DAC Range (CH1  CH2)" "Power Source Select" "DAC Range" "Analog Outputs"
+    "Power Connector" "Control and Status")
+declare -A CIRCLE=(
+    ["Base Address"]="172 304" ["IRQ Level"]="356 224" ["DAC Range"]="188 96" ["DAC Range (CH1  CH2)"]="100 28"
+    ["Power Source Select"]="115 352" ["Analog Outputs"]="32 184" ["Power Connector"]="90 372"
+    ["Control and Status"]="372 96")
+
+# note_place TITLE: prints where the Base Address popup stands at this
+# showing, for the record of the run.
+note_place() {
+    [ "$1" = "Base Address" ] || return 0
+    outer_geometry "$(popup_of "$1")"
+    echo "     \"$1\" showing $SHOWING: outer ${OW}x${OH} at $OX,$OY, client ${WIDTH}x${HEIGHT}"
+}
+popup_where_it_was() {  # popup_where_it_was TITLE
+    local ref=${PLACES["$DESK $1"]:-}
+    [ -n "$ref" ] || { echo "     no first place of \"$1\""; return 1; }
+    outer_geometry "$(popup_of "$1")"
+    [ "$OX $OY $OW $OH" = "$ref" ] || { echo "     outer ${OW}x${OH} at $OX,$OY; first ${ref// /,}"; return 1; }
+}
+check_popup_again() {  # check_popup_again TITLE
+    check "$DESK \"$1\" popup, shown again pinned (showing $SHOWING), stands where it first stood" \
+        eventually popup_where_it_was "$1"
+    note_place "$1"
+}
+# in_rect X Y "LEFT TOP WIDTH HEIGHT"
+in_rect() {
+    local rx ry rw rh
+    read -r rx ry rw rh <<<"$3"
+    [ "$1" -ge "$rx" ] && [ "$1" -lt $((rx + rw)) ] && [ "$2" -ge "$ry" ] && [ "$2" -lt $((ry + rh)) ]
+}
+# away_point: prints "X Y", a corner of the main window's client area that
+# no popup covers (as the popups first stood).
+away_point() {
+    local xy title covered
+    for xy in "$((WIN_X + 4)) $((WIN_Y + MENU_H + 4))" "$((WIN_X + WIN_W - 5)) $((WIN_Y + MENU_H + 4))" \
+        "$((WIN_X + 4)) $((WIN_Y + WIN_H - 25))" "$((WIN_X + WIN_W - 5)) $((WIN_Y + WIN_H - 25))"; do
+        covered=
+        for title in "${POPUP_TITLES[@]}"; do
+            in_rect $xy "${PLACES["$DESK $title"]:-0 0 0 0}" && covered=1
+        done
+        [ -z "$covered" ] && { echo "$xy"; return 0; }
+    done
+    echo "     every corner of the main window lies under a popup"
+    return 1
+}
+# hover_popups: points at each popup's circle from a point away from every
+# popup and circle, checks the popup's rectangle, and moves away again. A
+# popup that opens over its own circle opens under the pointer, which then
+# leaves the circle into the popup: the popup stays while the pointer is in
+# it and closes once it has left, whether or not the window system ever told
+# the popup the pointer came in. UNDER_POINTER counts those popups.
+hover_popups() {
+    local away title circle
+    away=$(away_point) || { check "$DESK a point of the main window lies outside every popup" false; return 1; }
+    UNDER_POINTER=0
+    for title in "${POPUP_TITLES[@]}"; do
+        circle=$(board_xy ${CIRCLE[$title]})
+        xdotool mousemove $away
+        xdotool mousemove $circle
+        check "$DESK pointing at its circle shows the \"$title\" popup again (showing $SHOWING)" \
+            wait_popup "$title" || return 1
+        check "$DESK the \"$title\" popup stands where it first stood" eventually popup_where_it_was "$title"
+        note_place "$title"
+        if in_rect $circle "${PLACES["$DESK $title"]}"; then
+            UNDER_POINTER=$((UNDER_POINTER + 1))
+            check "$DESK the \"$title\" popup, opened under the pointer, stays while the pointer is in it" \
+                stays_shown "$title" 0.5
+            xdotool mousemove $away
+            check "$DESK and closes once the pointer has left it" wait_popup_gone "$title" || return 1
+        else
+            xdotool mousemove $away
+            check "$DESK leaving the circle closes the \"$title\" popup" wait_popup_gone "$title" || return 1
+        fi
+    done
+}
+
+# Each popup four times: pinned, by pointing, pinned, by pointing.
+popups_four_times() {
+    SHOWING=1
+    visit_popups check_popup || return 1
+    SHOWING=2
+    hover_popups || return 1
+    SHOWING=3
+    visit_popups check_popup_again menu || return 1
+    SHOWING=4
+    hover_popups
 }
 
 # desk_start NAME: starts the program on the rig's desktop; the scenario
@@ -232,14 +353,15 @@ desk_start() {
 }
 
 # The titles window managers show, and the eight popups: titles, client
-# sizes, and on the screen with their frames. Runs under every window manager.
+# sizes, on the screen with their frames, and on the same rectangle each time
+# they are shown again. Runs under every window manager.
 scenario_popups_and_titles() {
     desk_start "popups and titles" || return
     check "$DESK the main window's title is its caption" title_is "$MAIN" "Setup"
     local help; help=$(window_of "$HELP")
     check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
     check "$DESK the help window lies on the screen" eventually on_screen "$help"
-    visit_popups check_popup || return
+    popups_four_times || return
 
     help_menu_entry t
     check "$DESK Help > Technical Support opens its window" wait_window "Technical Support" || return
@@ -287,8 +409,7 @@ edit_base_address() {
 }
 
 # Editing keys in a popup, and restoring the maximized main window by its
-# title bar. Under openbox only: what it checks is the program's, not the
-# frame's.
+# title bar.
 scenario_keys_and_restore() {
     desk_start "keys and restore" || return
     press_start
@@ -299,8 +420,14 @@ scenario_keys_and_restore() {
     wait_popup_gone "Base Address"
 
     # Restoring the maximized main window (double click on its title bar)
-    # gives its stored outer size, centred.
-    xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y / 2)) click --repeat 2 --delay 80 1
+    # gives its stored outer size, centred. A Wayland compositor draws the
+    # title bar itself, out of XWayland's reach: there the window manager is
+    # asked to restore it, as its title bar would.
+    if [ -n "${RIG_ROOTLESS:-}" ]; then
+        wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
+    else
+        xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y / 2)) click --repeat 2 --delay 80 1
+    fi
     check "$DESK the restored main window is 879 x 635 outside, centred" eventually restored_main_window
 }
 

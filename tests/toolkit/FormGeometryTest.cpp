@@ -96,3 +96,126 @@ TEST(MonitorsTest, TheMonitorHoldingAWindowIsTheOneItCoversMost)
     // Without any monitor a window is on a monitor of its own size.
     EXPECT_EQ(MonitorOf({}, Bounds(5, 5, 640, 480)).Bounds, Bounds(0, 0, 640, 480));
 }
+
+namespace {
+// How a window manager treats a window, as the rigs recorded it: the frame it
+// answers when asked before mapping (if it answers), the frame it gives when
+// it maps the window, a frame it gives instead from some showing on, and what
+// it does with a window it withdraws. Own areas stay where the window asks
+// (static gravity); the frame goes round them.
+struct TWmScript {
+    const char* name;
+    std::optional<TFrameMargins> answer;
+    TFrameMargins framed;
+    std::optional<TFrameMargins> later = std::nullopt;
+    int laterFrom = 0;
+    // Withdrawing puts the own area where the frame's top-left stood, and
+    // says so in a configure notification.
+    bool withdrawsToFrameCorner = false;
+    // The user drags the window here (outer top-left) during this showing.
+    std::optional<TPoint> userMovesTo = std::nullopt;
+    int userMovesIn = 0;
+};
+
+// One showing of a window under the script: the rectangles it asks for and
+// the window manager's answers go through the window's place as they would
+// through its events. Returns the outer rectangle on the screen once the
+// window manager is done.
+TRect ShowOnce(TWindowPlace& place, const TWmScript& wm, int showing)
+{
+    if (showing == 1 && wm.answer)
+        place.FrameTold(*wm.answer);
+    const TFrameMargins frame = wm.later && showing >= wm.laterFrom ? *wm.later : wm.framed;
+    TRect inner = place.Inner();  // asked for before mapping
+    place.Reported(inner, true);  // mapped where asked
+    if (!place.FrameKnown() || place.Frame() != frame) {
+        place.FrameTold(frame);  // told after mapping: placed again
+        inner = place.Inner();
+        place.Reported(inner, true);
+    }
+    if (wm.userMovesTo && showing == wm.userMovesIn) {
+        inner = InnerRect(Bounds(wm.userMovesTo->X, wm.userMovesTo->Y, inner.Width() + frame.Extent().Width,
+                                 inner.Height() + frame.Extent().Height),
+                          frame);
+        place.Reported(inner, true);
+    }
+    const TRect outer = OuterRect(inner, frame);
+    // Hidden again.
+    if (wm.withdrawsToFrameCorner)
+        place.Reported(Bounds(outer.Left, outer.Top, inner.Width(), inner.Height()), false);
+    else
+        place.Reported(inner, false);
+    return outer;
+}
+}  // namespace
+
+// A popup sized by its contents (193x262) and placed with its frame's corner
+// at (300, 200), shown four times under each window manager: every time its
+// frame's corner is where it was put (or where the user left it) and its own
+// area is the size its contents asked for, whatever frame was guessed, told
+// early, told late or changed.
+TEST(WindowPlaceTest, APopupComesBackToTheRectangleItLeftUnderEveryWindowManager)
+{
+    constexpr TFrameMargins kMutter{0, 35, 0, 0}, kMutterNormal{0, 37, 0, 0}, kKwin{0, 41, 0, 0}, kOpenbox{1, 22, 1, 4},
+        kXfwm4{4, 26, 4, 4}, kAsymmetric{2, 30, 7, 3}, kNone{};
+    const TWmScript scripts[] = {
+        {"mutter: answers with a normal window's frame, withdraws to the frame's corner", kMutterNormal, kMutter,
+         std::nullopt, 0, true},
+        {"metacity: tells after mapping, withdraws to the frame's corner", std::nullopt, kTool, std::nullopt, 0, true},
+        {"KWin: tells after mapping", std::nullopt, kKwin},
+        {"openbox: answers before mapping", kOpenbox, kOpenbox},
+        {"xfwm4: borders all round, told after mapping", std::nullopt, kXfwm4},
+        {"asymmetric borders", kAsymmetric, kAsymmetric, std::nullopt, 0, true},
+        {"a frame that changes after the first showing", kMutter, kMutter, kKwin, 2, true},
+        {"a frame told first without its title bar", std::nullopt, kNone, kKwin, 2},
+        {"no window manager: no frame", std::nullopt, kNone},
+    };
+    for (const TWmScript& wm : scripts) {
+        for (const TFrameMargins& guess : {kNone, kMaximized}) {
+            TWindowPlace place;
+            place.GuessFrame(guess);
+            place.SetInnerSize({193, 262});
+            place.SetOuter(Bounds(300, 200, place.Outer().Width(), place.Outer().Height()));
+            for (int showing = 1; showing <= 4; ++showing) {
+                const TFrameMargins frame = wm.later && showing >= wm.laterFrom ? *wm.later : wm.framed;
+                const TRect outer = ShowOnce(place, wm, showing);
+                EXPECT_EQ(outer, Bounds(300, 200, 193 + frame.Extent().Width, 262 + frame.Extent().Height))
+                    << wm.name << ", guessed " << guess.Top << ", showing " << showing;
+            }
+        }
+    }
+}
+
+// Moved by the user, a window comes back where the user left it; a window
+// sized by its outer size keeps that under a frame told late.
+TEST(WindowPlaceTest, AWindowComesBackWhereTheUserLeftIt)
+{
+    TWmScript wm{"mutter", std::nullopt, {0, 35, 0, 0}, std::nullopt, 0, true, TPoint{40, 60}, 2};
+    TWindowPlace place;
+    place.GuessFrame(kMaximized);
+    place.SetInnerSize({193, 262});
+    place.SetOuter(Bounds(300, 200, place.Outer().Width(), place.Outer().Height()));
+    const TRect expected[] = {Bounds(300, 200, 193, 297), Bounds(40, 60, 193, 297), Bounds(40, 60, 193, 297),
+                              Bounds(40, 60, 193, 297)};
+    for (int showing = 1; showing <= 4; ++showing)
+        EXPECT_EQ(ShowOnce(place, wm, showing), expected[showing - 1]) << "showing " << showing;
+
+    TWindowPlace outerSized;
+    outerSized.GuessFrame(kMaximized);
+    outerSized.SetOuter(Bounds(243, 66, 879, 635));
+    TWmScript late{"xfwm4", std::nullopt, {4, 26, 4, 4}, std::nullopt, 0, false};
+    for (int showing = 1; showing <= 4; ++showing)
+        EXPECT_EQ(ShowOnce(outerSized, late, showing), Bounds(243, 66, 879, 635)) << "showing " << showing;
+}
+
+// A window whose first place the window system chose keeps that place once
+// its frame is told, rather than going back to where code last put it.
+TEST(WindowPlaceTest, AFirstPlaceChosenByTheWindowSystemIsKept)
+{
+    TWindowPlace place;
+    place.SetOuter(Bounds(0, 0, 300, 200));
+    place.LeaveFirstPlaceToSystem();
+    place.Reported(Bounds(120, 90, 300, 200), true);  // mapped where the window manager chose
+    place.FrameTold({4, 26, 4, 4});
+    EXPECT_EQ(place.Outer(), Bounds(116, 64, 300, 200));
+}
