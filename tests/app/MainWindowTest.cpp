@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -394,4 +396,38 @@ TEST_F(MainWindowTest, TheHelpMenuShowsAWindowItsCloseBoxHid)
     }
     EXPECT_EQ(form->SetSup->HelpForm(), cases[0].window);
     EXPECT_EQ(form->SetSup->TechForm(), cases[1].window);
+}
+
+// The check mark a menu shows is its action's: an entry is checked in the
+// menu bar exactly while its popup is pinned, whichever way it was pinned or
+// closed, and choosing a checked entry does not leave Qt's own toggle behind.
+TEST_F(MainWindowTest, TheSettingsMenuShowsTheCheckMarkOfEveryPinnedPopup)
+{
+    QMenuBar* bar = form->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto shown = [&](const QString& group, const QString& title) -> QAction* {
+        for (QAction* g : bar->actions())
+            if (g->menu() && g->text() == group)
+                for (QAction* a : g->menu()->actions())
+                    if (a->text() == title)
+                        return a;
+        return nullptr;
+    };
+    QAction* base = shown("&Settings", "Base Address");
+    QAction* irq = shown("&Settings", "&IRQ Level");
+    ASSERT_TRUE(base && irq);
+    EXPECT_FALSE(base->isChecked());
+
+    base->trigger();  // chosen from the menu: opens and pins
+    EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
+    EXPECT_TRUE(base->isChecked());
+    Circle("IRQBoardHighlight")->Click();  // clicked on the board: pins as well
+    EXPECT_TRUE(irq->isChecked());
+    EXPECT_TRUE(base->isChecked());
+
+    base->trigger();  // chosen while checked: closes
+    EXPECT_FALSE(Circle("BaseHighlight")->Popup()->isVisible());
+    EXPECT_FALSE(base->isChecked());
+    Circle("IRQBoardHighlight")->Popup()->DoneButton()->Click();
+    EXPECT_FALSE(irq->isChecked());
 }
