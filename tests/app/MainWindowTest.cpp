@@ -431,3 +431,36 @@ TEST_F(MainWindowTest, TheSettingsMenuShowsTheCheckMarkOfEveryPinnedPopup)
     Circle("IRQBoardHighlight")->Popup()->DoneButton()->Click();
     EXPECT_FALSE(irq->isChecked());
 }
+
+// Previous on a group's first circle opens its last, and Next on the last its
+// first, in both group menus.
+TEST_F(MainWindowTest, PreviousAndNextWrapAroundEachGroup)
+{
+    auto shown = []() -> TPopupForm* {
+        for (TForm* f : TForm::Forms())
+            if (auto* p = dynamic_cast<TPopupForm*>(f); p && p->isVisible())
+                return p;
+        return nullptr;
+    };
+    struct Case {
+        const char* group;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"&Settings", "DAC Range", "Power Source Select"},
+        {"&Options", "Analog Outputs", "Control and Status"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        Choose(QString::fromLatin1(c.group), QString::fromLatin1(c.first));
+        ASSERT_EQ(ShownPopups(), QStringList{c.first});
+        shown()->PreviousButton()->Click();
+        EXPECT_EQ(ShownPopups(), QStringList{c.last});
+        EXPECT_TRUE(Entry(*form, c.group, c.last)->Checked());
+        ASSERT_NE(shown(), nullptr);
+        shown()->NextButton()->Click();
+        EXPECT_EQ(ShownPopups(), QStringList{c.first});
+        ASSERT_NE(shown(), nullptr);
+        shown()->DoneButton()->Click();
+    }
+}
