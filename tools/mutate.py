@@ -8,8 +8,7 @@ the text it puts in its place. The sources are copied into a scratch folder
 the sanitizers, as "make test" builds them; every fault then costs only an
 incremental build. The unit-test entries run first (the tests the fault names
 first of all, stopping at the first failure); only a fault they miss goes on
-to the end-to-end entries it names (the scenarios on a bare X display when it
-names none).
+to the end-to-end entries it names (all of them when it names none).
 
 A fault whose text is no longer found, or found more than once, is reported
 as stale: the list has to follow the code it speaks of.
@@ -29,7 +28,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 UNIT_ENTRIES = "^unit_tests"
-E2E_ENTRIES = "^e2e$"  # the scenarios on a bare X display; a fault may name others
+E2E_ENTRIES = "^(e2e|a11y)"  # every end-to-end entry; a fault may name fewer
 
 
 class Fault:

@@ -28,6 +28,7 @@
 #include "Label.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
+#include "RadioPanel.h"
 #include "SetupSupporter.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
@@ -40,6 +41,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <array>
@@ -494,6 +497,18 @@ public:
         feedback_ = *v == settable ? QString() : QStringLiteral("Actual: ") + RuleHex(settable);
         jumperBits_ = settable;
     }
+    // The focus came into a panel again from another control of its popup
+    // (or from the platform activating the popup): a panel whose list holds
+    // no choice shows its starting values; a choice made earlier stands.
+    void PanelEntered(Panel p)
+    {
+        const bool unset = p == Panel::IRQ                            ? irq_ == -1
+                           : p == Panel::Power                        ? power_ == -1
+                           : p == Panel::RangeA || p == Panel::RangeB ? RangeOf(p).span == -1
+                                                                      : false;
+        if (unset)
+            EnterPanel(p);
+    }
     void IRQChosen(int index) { irq_ = index; }
     void IRQJumperClicked(int k)  // IRQ<k>, the jumper of list item k + 1
     {
@@ -685,6 +700,19 @@ public:
                 root->Items(i)->Caption() == QLatin1String("&Options"))
                 for (int k = 0; k < root->Items(i)->Count(); ++k)
                     entries_.push_back(root->Items(i)->Items(k));
+        // What the menu bar shows of each entry: its action.
+        auto* bar = form_->findChild<QMenuBar*>();
+        for (TMenuItem* entry : entries_) {
+            QAction* shown = nullptr;
+            for (QAction* g : bar ? bar->actions() : QList<QAction*>())
+                if (g->menu() && g->text() == entry->Parent()->Caption())
+                    for (QAction* a : g->menu()->actions())
+                        if (a->text() == entry->Caption())
+                            shown = a;
+            if (!shown)
+                ADD_FAILURE() << "the menu bar does not show " << entry->Caption().toStdString();
+            actions_.push_back(shown ? shown : new QAction(form_.get()));
+        }
         // Each entry stands for the link group of circles with its title.
         for (TMenuItem* entry : entries_) {
             const bool settings = entry->Parent()->Caption() == QLatin1String("&Settings");
@@ -696,6 +724,17 @@ public:
         }
         lists_ = {form_->IRQBox,      form_->DACSpanABox,  form_->DACPolarABox,
                   form_->DACSpanBBox, form_->DACPolarBBox, form_->PowerSelCombo};
+        // The focus coming into a panel is the platform's doing, as the
+        // user's actions are the user's: the model hears of it as it happens.
+        for (auto [name, panel] :
+             {std::pair{"IRQPanel", Panel::IRQ}, std::pair{"DACRangeAPanel", Panel::RangeA},
+              std::pair{"DACRangeBPanel", Panel::RangeB}, std::pair{"PowerSelPanel", Panel::Power}}) {
+            auto* p = form_->Field<TRadioPanel>(name);
+            p->OnEnter = [this, panel = panel, handler = p->OnEnter](TObject* sender) {
+                model_.PanelEntered(panel);
+                handler(sender);
+            };
+        }
     }
     ~Session()
     {
@@ -743,6 +782,7 @@ private:
     std::array<TTwoJumper*, 10> irqJumpers_{};
     std::vector<TBoardHighlight*> entryMembers_;
     std::vector<TMenuItem*> entries_;
+    std::vector<QAction*> actions_;  // the entries as the menu bar shows them
     std::vector<TComboBox*> lists_;
     Model model_;
     // The circle the pointer rests on: entered and not left since. Only
@@ -867,7 +907,7 @@ void Session::Apply(const Event& e)
     }
     case Kind::Menu: {
         TMenuItem* entry = entries_[e.a];
-        entry->Click();
+        actions_[static_cast<size_t>(e.a)]->trigger();  // chosen in the menu
         for (size_t g = 0; g < Groups().size(); ++g)
             if (entry->Caption() == QLatin1String(Groups()[g].title) &&
                 (entry->Parent()->Caption() == QLatin1String("&Settings")) == Groups()[g].settings)
@@ -988,13 +1028,14 @@ std::string Session::Check()
                 err << "the popup of \"" << title << "\" is " << (want.pinned ? "not pinned" : "pinned") << "\n";
         }
     }
-    for (TMenuItem* entry : entries_)
+    for (size_t i = 0; i < entries_.size(); ++i)
         for (size_t g = 0; g < Groups().size(); ++g)
-            if (entry->Caption() == QLatin1String(Groups()[g].title) &&
-                (entry->Parent()->Caption() == QLatin1String("&Settings")) == Groups()[g].settings &&
-                entry->Checked() != m.GroupState(static_cast<int>(g)).checked)
-                err << "menu entry \"" << Groups()[g].title << "\" is " << (entry->Checked() ? "" : "not ")
-                    << "checked\n";
+            if (entries_[i]->Caption() == QLatin1String(Groups()[g].title) &&
+                (entries_[i]->Parent()->Caption() == QLatin1String("&Settings")) == Groups()[g].settings &&
+                (actions_[i]->isChecked() != m.GroupState(static_cast<int>(g)).checked ||
+                 entries_[i]->Checked() != m.GroupState(static_cast<int>(g)).checked))
+                err << "menu entry \"" << Groups()[g].title << "\" shows " << (actions_[i]->isChecked() ? "a" : "no")
+                    << " check mark\n";
 
     // (2) The base address: the field, its look, the feedback and the jumpers.
     if (f.BaseEdit->Text() != m.Field())
