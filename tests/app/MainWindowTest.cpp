@@ -70,7 +70,8 @@ protected:
         Seam().screen = {1280, 1024};
         form = std::make_unique<TMainForm>(nullptr);
         form->ShowWindow();
-        ProcessEvents(30);  // the first paint prepares the circles
+        // The first paint prepares the circles, the last of them last.
+        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
     }
     void TearDown() override { form.reset(); }
     TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }

@@ -676,7 +676,9 @@ public:
         Seam().cursor = {-5000, -5000};
         form_ = std::make_unique<TMainForm>(nullptr);
         form_->ShowWindow();
-        ProcessEvents(30);  // the first paint prepares the circles and menus
+        // The first paint prepares the circles and menus, the last circle last.
+        if (!WaitUntil([this] { return form_->Field<TBoardHighlight>("PowerSelHighlight")->BoardMenu(); }))
+            ADD_FAILURE() << "the main window was never painted";
         bool done = true;
         form_->SetSup->AppIdle(nullptr, done);  // the help window and the rest of the support
         Seam().errors.clear();

@@ -201,13 +201,13 @@ TEST_F(PopupTest, EachCircleGlowsOnlyWhileItsOwnPopupIsActive)
     one->Perform(CM_MOUSEENTER, 0, 0);
     two->Perform(CM_MOUSEENTER, 0, 0);
     two->Click();
-    ProcessEvents(30);
+    EXPECT_TRUE(WaitUntil([&] { return two->PopupActive() && !one->PopupActive(); }));
     EXPECT_TRUE(two->PopupActive());
     EXPECT_FALSE(one->PopupActive());
     EXPECT_EQ(&two->CurrentImage(), &two->GlowImage());
     EXPECT_EQ(&one->CurrentImage(), &one->MediumImage());  // hot, popup not active
     one->PinOwnPopup();
-    ProcessEvents(30);
+    EXPECT_TRUE(WaitUntil([&] { return one->PopupActive() && !two->PopupActive(); }));
     EXPECT_TRUE(one->PopupActive());
     EXPECT_FALSE(two->PopupActive());
 }
