@@ -17,7 +17,7 @@ SCREENSHOT_URL ?=
 # The compiler and linker flags Debian builds its own packages with, hardening included.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: all deps build run test bench fuzz package package-test install clean
+.PHONY: all deps build run test bench fuzz package package-test install clean mutate
 
 all: build
 
@@ -67,3 +67,8 @@ install: build
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD) $(PACKAGE_BUILD)
+
+# Plausible faults put into a copy of the sources one at a time, to see which
+# the tests catch (tools/mutations.txt; long: run by hand).
+mutate: deps
+	tools/mutate.py

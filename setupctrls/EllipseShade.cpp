@@ -1,4 +1,5 @@
 #include "EllipseShade.h"
+#include "EllipseShadePaths.h"
 
 #include <algorithm>
 #include <bit>
@@ -184,7 +185,11 @@ bool HaveAvx2()
 }  // namespace
 #endif
 
-TRingWeights RingWeights(int W, int H, bool plain)
+namespace {
+// The weights of every row, each row's columns from the vector step (if any)
+// and the rest one by one.
+template <typename VectorRow>
+TRingWeights MakeRingWeights(int W, int H, VectorRow vectorRow)
 {
     TRingWeights r;
     r.Width = W;
@@ -199,13 +204,7 @@ TRingWeights RingWeights(int W, int H, bool plain)
     for (int y = 0; y < H; ++y) {
         const float v = UnitCoordinate(y, ky);
         float* row = r.Weight.data() + static_cast<size_t>(y) * W;
-        int x = 0;
-#if defined(VX_SHADE_AVX2)
-        if (!plain && HaveAvx2())
-            x = RingRowAvx2(row, W, kx, v);
-#else
-        (void)plain;
-#endif
+        int x = vectorRow(row, W, kx, v);
         for (; x < W; ++x)
             row[x] = WeightAt(SquaredRadius(UnitCoordinate(x, kx), v));
         // u grows with x, so the inside of a row is one run of columns.
@@ -220,7 +219,11 @@ TRingWeights RingWeights(int W, int H, bool plain)
     return r;
 }
 
-namespace {
+TRingWeights RingWeightsPlain(int W, int H)
+{
+    return MakeRingWeights(W, H, [](float*, int, float, float) { return 0; });
+}
+
 void ShadeWithWeightsPlain(TBitmap& image, const TRingWeights& weights, TColor color, float strength, bool glow)
 {
     const double tint[3] = {static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
@@ -238,16 +241,42 @@ void ShadeWithWeightsPlain(TBitmap& image, const TRingWeights& weights, TColor c
         }
     }
 }
-}  // namespace
 
-void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color, bool plain)
+void ShadeLooksPlain(const TLook* looks, int count, const TRingWeights& weights, TColor color)
 {
-#if defined(VX_SHADE_AVX2)
-    if (!plain && HaveAvx2()) {
-        ShadeLooksAvx2(looks, count, weights, color);
-        return;
-    }
-#endif
     for (int i = 0; i < count; ++i)
         ShadeWithWeightsPlain(*looks[i].Image, weights, color, looks[i].Strength, looks[i].Glow);
+}
+
+#if defined(VX_SHADE_AVX2)
+TRingWeights RingWeightsVector(int W, int H) { return MakeRingWeights(W, H, RingRowAvx2); }
+#endif
+}  // namespace
+
+const TShadePath& PlainShadePath()
+{
+    static const TShadePath path{"plain", RingWeightsPlain, ShadeLooksPlain};
+    return path;
+}
+
+const TShadePath* VectorShadePath()
+{
+#if defined(VX_SHADE_AVX2)
+    static const TShadePath path{"AVX2", RingWeightsVector, ShadeLooksAvx2};
+    if (HaveAvx2())
+        return &path;
+#endif
+    return nullptr;
+}
+
+TRingWeights RingWeights(int W, int H)
+{
+    const TShadePath* vector = VectorShadePath();
+    return (vector ? *vector : PlainShadePath()).Weights(W, H);
+}
+
+void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color)
+{
+    const TShadePath* vector = VectorShadePath();
+    (vector ? *vector : PlainShadePath()).Shade(looks, count, weights, color);
 }

@@ -17,8 +17,7 @@ struct TRingWeights {
     std::vector<int> First, Last;  // per row: inside columns are [First, Last)
 };
 
-// With plain set, no vector instructions are used.
-TRingWeights RingWeights(int width, int height, bool plain = false);
+TRingWeights RingWeights(int width, int height);
 
 // One look of a circle: the image to shade and how strongly.
 struct TLook {
@@ -29,6 +28,5 @@ struct TLook {
 
 // Shades several looks of one circle whose images hold the same pixels to
 // begin with: each pixel is read once and blended once per look. The weights
-// are made for the images' size. With plain set, no vector instructions are
-// used: the definition the fast path is checked against.
-void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color, bool plain = false);
+// are made for the images' size.
+void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color);

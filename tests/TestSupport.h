@@ -5,6 +5,7 @@
 #include "Seams.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -37,3 +38,7 @@ protected:
 
 // Lets Qt deliver posted events (deferred deletes, timers due now).
 void ProcessEvents(int ms = 0);
+
+// Lets Qt deliver events until done() holds; false if it still does not after
+// ms (a bound for a loaded machine, not a time anything takes).
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000);

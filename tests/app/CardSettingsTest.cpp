@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -781,3 +782,13 @@ TEST_F(CardSettingsTest, PowerShuntIsDrawnBesideTheChosenSource)
 }
 
 }  // namespace
+
+// A panel shows the desktop's button face, as its palette gives it, around
+// its controls.
+TEST_F(CardSettingsTest, APanelShowsTheDesktopsButtonFace)
+{
+    Open("BaseHighlight");
+    const QImage shown = F<TRadioPanel>("BasePanel")->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(QColor(shown.pixel(2, 2)), QGuiApplication::palette().color(QPalette::Button));
+}

@@ -74,7 +74,8 @@ TEST_F(HighDpiTest, PhotographCirclesAndJumpersStayCrisp)
     Seam().screen = {1280, 1024};
     TMainForm form(nullptr);
     form.ShowWindow();
-    ProcessEvents(30);  // the first paint prepares the circles
+    // The first paint prepares the circles, the last of them last.
+    ASSERT_TRUE(WaitUntil([&] { return form.Field<TBoardHighlight>("PowerSelHighlight")->BoardMenu(); }));
     // One circle lit, its linked DAC circles with it, one in the medium look.
     auto* range = form.Field<TBoardHighlight>("Range1Highlight");
     range->Perform(CM_MOUSEENTER, 0, 0);

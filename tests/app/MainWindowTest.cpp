@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -84,7 +86,8 @@ protected:
         Seam().screen = {1280, 1024};
         form = std::make_unique<TMainForm>(nullptr);
         form->ShowWindow();
-        ProcessEvents(30);  // the first paint prepares the circles
+        // The first paint prepares the circles, the last of them last.
+        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
     }
     void TearDown() override { form.reset(); }
     TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
@@ -472,4 +475,71 @@ TEST_F(MainWindowTest, TheHelpMenuShowsAWindowItsCloseBoxHid)
     }
     EXPECT_EQ(form->SetSup->HelpForm(), cases[0].window);
     EXPECT_EQ(form->SetSup->TechForm(), cases[1].window);
+}
+
+// The check mark a menu shows is its action's: an entry is checked in the
+// menu bar exactly while its popup is pinned, whichever way it was pinned or
+// closed, and choosing a checked entry does not leave Qt's own toggle behind.
+TEST_F(MainWindowTest, TheSettingsMenuShowsTheCheckMarkOfEveryPinnedPopup)
+{
+    QMenuBar* bar = form->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto shown = [&](const QString& group, const QString& title) -> QAction* {
+        for (QAction* g : bar->actions())
+            if (g->menu() && g->text() == group)
+                for (QAction* a : g->menu()->actions())
+                    if (a->text() == title)
+                        return a;
+        return nullptr;
+    };
+    QAction* base = shown("&Settings", "Base Address");
+    QAction* irq = shown("&Settings", "&IRQ Level");
+    ASSERT_TRUE(base && irq);
+    EXPECT_FALSE(base->isChecked());
+
+    base->trigger();  // chosen from the menu: opens and pins
+    EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
+    EXPECT_TRUE(base->isChecked());
+    Circle("IRQBoardHighlight")->Click();  // clicked on the board: pins as well
+    EXPECT_TRUE(irq->isChecked());
+    EXPECT_TRUE(base->isChecked());
+
+    base->trigger();  // chosen while checked: closes
+    EXPECT_FALSE(Circle("BaseHighlight")->Popup()->isVisible());
+    EXPECT_FALSE(base->isChecked());
+    Circle("IRQBoardHighlight")->Popup()->DoneButton()->Click();
+    EXPECT_FALSE(irq->isChecked());
+}
+
+// Previous on a group's first circle opens its last, and Next on the last its
+// first, in both group menus.
+TEST_F(MainWindowTest, PreviousAndNextWrapAroundEachGroup)
+{
+    auto shown = []() -> TPopupForm* {
+        for (TForm* f : TForm::Forms())
+            if (auto* p = dynamic_cast<TPopupForm*>(f); p && p->isVisible())
+                return p;
+        return nullptr;
+    };
+    struct Case {
+        const char* group;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"&Settings", "DAC Range", "Power Source Select"},
+        {"&Options", "Analog Outputs", "Control and Status"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        Choose(QString::fromLatin1(c.group), QString::fromLatin1(c.first));
+        ASSERT_EQ(ShownPopups(), QStringList{c.first});
+        shown()->PreviousButton()->Click();
+        EXPECT_EQ(ShownPopups(), QStringList{c.last});
+        EXPECT_TRUE(Entry(*form, c.group, c.last)->Checked());
+        ASSERT_NE(shown(), nullptr);
+        shown()->NextButton()->Click();
+        EXPECT_EQ(ShownPopups(), QStringList{c.first});
+        ASSERT_NE(shown(), nullptr);
+        shown()->DoneButton()->Click();
+    }
 }

@@ -110,8 +110,7 @@ TEST_F(NoTimerTest, TheBuildReportsItAndTheHelpMenuStillShowsTheHelp)
     auto* exit = dynamic_cast<TMenuItem*>(form->FindComponent(QStringLiteral("Exit2")));
     ASSERT_NE(exit, nullptr);
     exit->Action()->trigger();
-    ProcessEvents(20);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
     EXPECT_EQ(Seam().errors.size(), 1) << Seam().errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,8 +1,11 @@
 // Random use of the real main window: a seeded stream of pointer moves,
-// clicks, menu choices, list picks and typing, with the window's rules checked
-// after every single event. The stream depends on the seed alone (never on
-// the window's state), so a seed reproduces a run exactly; an event whose
-// target is not on screen at that moment does nothing, as for a user.
+// clicks, menu choices, list picks and typing. Beside the window runs a small
+// model of the card settings and of the circles, popups and menu check marks,
+// written from the rules alone (it calls nothing of the program's); after
+// every single event the window must show what the model says. The stream
+// depends on the seed alone (never on the window's state), so a seed
+// reproduces a run exactly; an event whose target is not on screen at that
+// moment does nothing, as for a user.
 //
 //   VX_RANDOM_SEED    the seed (default 20261215)
 //   VX_RANDOM_EVENTS  how many events (default 3000; the long run takes 100000
@@ -22,11 +25,10 @@
 #include "ComboBox.h"
 #include "Edit.h"
 #include "HelpForm.h"
-#include "HexAddress.h"
 #include "Label.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
-#include "RangeText.h"
+#include "RadioPanel.h"
 #include "SetupSupporter.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
@@ -39,6 +41,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <array>
@@ -284,6 +288,384 @@ std::string Printable(const QString& text)
     return out;
 }
 
+// ---- The rules, stated on their own ------------------------------------------
+//
+// What the window must show, worked out from the rules of the card settings
+// and of the circles, popups and group menus, table by table. Nothing here
+// calls the program: the model is told what the user did, and for the few
+// things the rules leave to the platform (what a paste or a typed list text
+// leaves in a field) what the field holds afterwards.
+
+enum class Panel { None, Base, IRQ, RangeA, RangeB, Power };
+enum class Pair { Left, Right };  // where a three-pin jumper's shunt sits
+
+// The link groups, in the order of their menu entries. A group's entry was
+// added by its first circle in the layout, whose click handler it calls.
+struct GroupRule {
+    const char* title;
+    bool settings;  // in the Settings menu, else in Options
+    Panel panel;
+    std::vector<const char*> circles;  // in the board's layout order
+};
+const std::vector<GroupRule>& Groups()
+{
+    static const std::vector<GroupRule> groups = {
+        {"DAC Range",
+         true,
+         Panel::RangeA,
+         {"Range4Highlight", "Range1Highlight", "Range2Highlight", "Range3Highlight", "Range5Highlight",
+          "Range6Highlight"}},
+        {"Base Address", true, Panel::Base, {"BaseHighlight"}},
+        {"&IRQ Level", true, Panel::IRQ, {"IRQBoardHighlight"}},
+        {"DAC Range (CH1 && CH2)", true, Panel::RangeB, {"BoardHighlight1", "BoardHighlight2"}},
+        {"Power Source Select", true, Panel::Power, {"PowerSelHighlight"}},
+        {"Analog Outputs", false, Panel::None, {"AOHighlight"}},
+        {"Power Connector", false, Panel::None, {"PowerHighlight"}},
+        {"Control and Status", false, Panel::None, {"ControlHighlight"}},
+    };
+    return groups;
+}
+
+// The range a group's label names.
+QString RuleRangeText(bool bipolar, int span)
+{
+    return (bipolar ? QString(QChar(0x00B1)) : QStringLiteral("0-")) + QString::number(span) + QLatin1Char('V');
+}
+
+// An address as the field shows it: upper-case hexadecimal, no leading zeros.
+QString RuleHex(uint32_t v)
+{
+    QString out;
+    do {
+        out.prepend(QLatin1Char("0123456789ABCDEF"[v % 16]));
+        v /= 16;
+    } while (v);
+    return out;
+}
+
+// A field text as an address: one or more ASCII hexadecimal digits, at most
+// eight of them after the leading zeros.
+std::optional<uint32_t> RuleAddress(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    uint64_t v = 0;
+    int significant = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const int d = u >= '0' && u <= '9'   ? u - '0'
+                      : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                      : u >= 'a' && u <= 'f' ? u - 'a' + 10
+                                             : -1;
+        if (d < 0)
+            return std::nullopt;
+        if (v == 0 && d == 0)
+            continue;
+        if (++significant > 8)
+            return std::nullopt;
+        v = v * 16 + static_cast<uint64_t>(d);
+    }
+    return static_cast<uint32_t>(v);
+}
+
+// What a typed character becomes in the address field: digits and A-F as
+// they are, a-f raised, backspace (8) kept; 0 for everything else.
+char32_t RuleKey(char32_t c)
+{
+    if (c == 8 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))
+        return c;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 'A';
+    return 0;
+}
+
+class Model {
+public:
+    struct Range {
+        int span = -1, polar = -1;  // the lists' selected items
+        Pair spanJumper = Pair::Left, polarJumper = Pair::Left;
+        QString label = RuleRangeText(true, 5);
+    };
+    struct Group {
+        int builder = -1;  // which of its circles built the popup
+        bool shown = false, pinned = false, closeOnLeave = false, checked = false;
+        std::vector<bool> hot;
+    };
+
+    Model()
+    {
+        for (size_t g = 0; g < Groups().size(); ++g) {
+            groups_.push_back({});
+            groups_.back().hot.assign(Groups()[g].circles.size(), false);
+            for (size_t i = 0; i < Groups()[g].circles.size(); ++i)
+                circleAt_[QString::fromLatin1(Groups()[g].circles[i])] = {static_cast<int>(g), static_cast<int>(i)};
+        }
+    }
+
+    // ---- what the user did
+
+    void Enter(const QString& circle) { Enter(circleAt_.at(circle), false); }
+    // insidePopup: the pointer went into the group's popup.
+    void Leave(const QString& circle, bool insidePopup) { Leave(circleAt_.at(circle), false, insidePopup); }
+    // A click on a circle. A circle that went dark while the pointer rested
+    // on it (its popup closed from the menu or the keyboard) lights and shows
+    // its popup again before pinning it: a pinned popup is a shown one.
+    void Click(const QString& circle)
+    {
+        const Where w = circleAt_.at(circle);
+        if (!groups_[w.group].hot[w.member])
+            Enter(w, false);
+        Pin(w.group);
+    }
+    // The pointer leaves a shown popup or a control in it.
+    void LeavePopup(int group, bool pointerInside)
+    {
+        if (groups_[group].shown && !pointerInside && groups_[group].closeOnLeave)
+            Close(group);
+    }
+    void Close(int group)
+    {
+        Group& g = groups_[group];
+        g.checked = false;
+        g.closeOnLeave = false;
+        std::fill(g.hot.begin(), g.hot.end(), false);
+        g.shown = false;
+    }
+    // A group's menu entry chosen (from the menu, or by Previous and Next,
+    // which are no menu items and so never close).
+    void ChooseEntry(int group, bool fromMenu)
+    {
+        if (fromMenu && groups_[group].checked) {
+            if (groups_[group].builder >= 0)
+                Close(group);
+            return;
+        }
+        const Where first{group, 0};
+        Enter(first, false);
+        Pin(group);
+        Leave(first, false, false);  // pinned now: the popup stays
+    }
+    // Previous (-1) or Next (+1) in a shown popup: its group's menu, wrapping.
+    void Step(int group, int direction)
+    {
+        std::vector<int> menu;
+        for (size_t g = 0; g < Groups().size(); ++g)
+            if (Groups()[g].settings == Groups()[group].settings)
+                menu.push_back(static_cast<int>(g));
+        const auto at = static_cast<int>(std::find(menu.begin(), menu.end(), group) - menu.begin());
+        const int count = static_cast<int>(menu.size());
+        const int target = menu[static_cast<size_t>((at + direction + count) % count)];
+        Close(group);
+        ChooseEntry(target, false);
+    }
+    void HelpStart()
+    {
+        Enter(QStringLiteral("BaseHighlight"));
+        Click(QStringLiteral("BaseHighlight"));
+        Leave(Where{GroupOf(Panel::Base), 0}, false, false);
+    }
+
+    // Card controls; each only while its panel's popup shows.
+    void BaseJumperClicked(int bit)
+    {
+        jumperBits_ ^= 1u << bit;
+        SetFieldText(RuleHex(jumperBits_));
+    }
+    // A character typed into the address field, the whole text selected first
+    // or not. Says what the field must hold; nullopt where that is the line
+    // edit's own business (backspace without a selection).
+    std::optional<QString> TypeChar(char32_t c, bool selectAll) const
+    {
+        const char32_t k = RuleKey(c);
+        if (k == 0)
+            return field_;
+        if (k == 8)
+            return selectAll || field_.isEmpty() ? std::optional<QString>(QString()) : std::nullopt;
+        return (selectAll ? QString() : field_) + QChar(static_cast<char16_t>(k));
+    }
+    // The address field now holds text.
+    void SetFieldText(const QString& text)
+    {
+        if (text == field_)
+            return;  // writing the same text tells nobody
+        field_ = text;
+        const std::optional<uint32_t> v = RuleAddress(text);
+        valid_ = v.has_value();
+        if (!v)
+            return;  // only the field's colour shows it
+        const uint32_t settable = *v & 0x3E0;
+        feedback_ = *v == settable ? QString() : QStringLiteral("Actual: ") + RuleHex(settable);
+        jumperBits_ = settable;
+    }
+    // The focus came into a panel again from another control of its popup
+    // (or from the platform activating the popup): a panel whose list holds
+    // no choice shows its starting values; a choice made earlier stands.
+    void PanelEntered(Panel p)
+    {
+        const bool unset = p == Panel::IRQ                            ? irq_ == -1
+                           : p == Panel::Power                        ? power_ == -1
+                           : p == Panel::RangeA || p == Panel::RangeB ? RangeOf(p).span == -1
+                                                                      : false;
+        if (unset)
+            EnterPanel(p);
+    }
+    void IRQChosen(int index) { irq_ = index; }
+    void IRQJumperClicked(int k)  // IRQ<k>, the jumper of list item k + 1
+    {
+        const bool closed = !(irq_ == k + 1);
+        irq_ = closed ? k + 1 : 0;
+    }
+    void SpanChosen(Range& r, int index)
+    {
+        r.span = index;
+        r.spanJumper = index == 0 ? Pair::Left : Pair::Right;
+        r.label = RuleRangeText(r.polar != 0, index == 0 ? 5 : 10);
+    }
+    void PolarChosen(Range& r, int index)
+    {
+        r.polar = index;
+        r.polarJumper = index == 0 ? Pair::Left : Pair::Right;
+        r.label = RuleRangeText(index != 0, r.span == 0 ? 5 : 10);
+    }
+    void SpanJumperClicked(Range& r)
+    {
+        r.spanJumper = r.spanJumper == Pair::Left ? Pair::Right : Pair::Left;
+        r.span = r.spanJumper == Pair::Left ? 0 : 1;
+        r.label = RuleRangeText(r.polar != 0, r.span == 0 ? 5 : 10);
+    }
+    void PolarJumperClicked(Range& r)
+    {
+        r.polarJumper = r.polarJumper == Pair::Left ? Pair::Right : Pair::Left;
+        r.polar = r.polarJumper == Pair::Left ? 0 : 1;
+        r.label = RuleRangeText(r.polar != 0, r.span == 0 ? 5 : 10);
+    }
+    void PowerChosen(int index)
+    {
+        power_ = index;
+        powerJumper_ = index == 0 ? Pair::Right : Pair::Left;
+    }
+    void PowerJumperClicked()
+    {
+        powerJumper_ = powerJumper_ == Pair::Left ? Pair::Right : Pair::Left;
+        power_ = powerJumper_ == Pair::Right ? 0 : 1;
+    }
+
+    // ---- what the window must show
+
+    const Group& GroupState(int g) const { return groups_[static_cast<size_t>(g)]; }
+    bool Hot(const QString& circle) const
+    {
+        const Where w = circleAt_.at(circle);
+        return groups_[w.group].hot[w.member];
+    }
+    int GroupOfCircle(const QString& circle) const { return circleAt_.at(circle).group; }
+    int GroupOf(Panel p) const
+    {
+        for (size_t g = 0; g < Groups().size(); ++g)
+            if (Groups()[g].panel == p)
+                return static_cast<int>(g);
+        return -1;
+    }
+    bool PanelShown(Panel p) const { return groups_[GroupOf(p)].shown; }
+    const QString& Field() const { return field_; }
+    bool FieldValid() const { return valid_; }
+    const QString& Feedback() const { return feedback_; }
+    bool BaseJumperClosed(int bit) const { return !(jumperBits_ >> bit & 1); }
+    int IRQ() const { return irq_; }
+    Range& RangeOf(Panel p) { return p == Panel::RangeA ? rangeA_ : rangeB_; }
+    const Range& RangeOf(Panel p) const { return p == Panel::RangeA ? rangeA_ : rangeB_; }
+    int Power() const { return power_; }
+    Pair PowerJumper() const { return powerJumper_; }
+
+private:
+    struct Where {
+        int group, member;
+    };
+
+    void Enter(Where w, bool forwarded)
+    {
+        Group& g = groups_[w.group];
+        if (g.hot[w.member])
+            return;
+        g.hot[w.member] = true;
+        ShowPopup(w);
+        if (forwarded)
+            return;
+        for (int i = 0; i < static_cast<int>(g.hot.size()); ++i)
+            if (i != w.member)
+                Enter({w.group, i}, true);
+    }
+    void ShowPopup(Where w)
+    {
+        Group& g = groups_[w.group];
+        if (g.builder == w.member) {
+            if (!g.shown)
+                g.pinned = false;
+            g.shown = true;
+        } else if (g.builder < 0) {
+            g.builder = w.member;
+            g.shown = true;
+            g.pinned = false;
+            EnterPanel(Groups()[w.group].panel);  // the new popup gives its panel the focus
+        }  // else the circle that built it shows it
+    }
+    void Leave(Where w, bool forwarded, bool insidePopup)
+    {
+        Group& g = groups_[w.group];
+        if (!g.hot[w.member])
+            return;
+        if (g.builder == w.member && !g.pinned) {
+            if (insidePopup) {
+                g.closeOnLeave = true;
+                Pin(w.group);
+            } else {
+                Close(w.group);
+            }
+        }
+        if (forwarded)
+            return;
+        for (int i = 0; i < static_cast<int>(g.hot.size()); ++i)
+            if (i != w.member)
+                Leave({w.group, i}, true, insidePopup);
+    }
+    void Pin(int group)
+    {
+        Group& g = groups_[group];
+        if (g.builder < 0)
+            return;
+        g.pinned = true;
+        g.checked = true;
+    }
+    // A panel's first entry puts its controls at their starting values.
+    void EnterPanel(Panel p)
+    {
+        switch (p) {
+        case Panel::IRQ: irq_ = 0; break;  // "None"
+        case Panel::RangeA:
+        case Panel::RangeB: {
+            Range& r = RangeOf(p);
+            r = {0, 1, Pair::Left, Pair::Right, RuleRangeText(true, 5)};  // the factory's +-5 V
+            break;
+        }
+        case Panel::Power: PowerChosen(0); break;  // from the bus
+        case Panel::Base:
+        case Panel::None: break;
+        }
+    }
+
+    std::vector<Group> groups_;
+    std::map<QString, Where> circleAt_;
+    // As the layout stores them: "300", jumpers for 0x300, no feedback.
+    QString field_ = QStringLiteral("300");
+    bool valid_ = true;
+    QString feedback_;
+    uint32_t jumperBits_ = 0x300;  // the open jumpers' address bits
+    int irq_ = -1;
+    Range rangeA_, rangeB_;
+    int power_ = -1;
+    Pair powerJumper_ = Pair::Left;
+};
+
 // ---- One window under test ------------------------------------------------
 
 class Session {
@@ -294,7 +676,9 @@ public:
         Seam().cursor = {-5000, -5000};
         form_ = std::make_unique<TMainForm>(nullptr);
         form_->ShowWindow();
-        ProcessEvents(30);  // the first paint prepares the circles and menus
+        // The first paint prepares the circles and menus, the last circle last.
+        if (!WaitUntil([this] { return form_->Field<TBoardHighlight>("PowerSelHighlight")->BoardMenu(); }))
+            ADD_FAILURE() << "the main window was never painted";
         bool done = true;
         form_->SetSup->AppIdle(nullptr, done);  // the help window and the rest of the support
         Seam().errors.clear();
@@ -318,6 +702,19 @@ public:
                 root->Items(i)->Caption() == QLatin1String("&Options"))
                 for (int k = 0; k < root->Items(i)->Count(); ++k)
                     entries_.push_back(root->Items(i)->Items(k));
+        // What the menu bar shows of each entry: its action.
+        auto* bar = form_->findChild<QMenuBar*>();
+        for (TMenuItem* entry : entries_) {
+            QAction* shown = nullptr;
+            for (QAction* g : bar ? bar->actions() : QList<QAction*>())
+                if (g->menu() && g->text() == entry->Parent()->Caption())
+                    for (QAction* a : g->menu()->actions())
+                        if (a->text() == entry->Caption())
+                            shown = a;
+            if (!shown)
+                ADD_FAILURE() << "the menu bar does not show " << entry->Caption().toStdString();
+            actions_.push_back(shown ? shown : new QAction(form_.get()));
+        }
         // Each entry stands for the link group of circles with its title.
         for (TMenuItem* entry : entries_) {
             const bool settings = entry->Parent()->Caption() == QLatin1String("&Settings");
@@ -329,7 +726,17 @@ public:
         }
         lists_ = {form_->IRQBox,      form_->DACSpanABox,  form_->DACPolarABox,
                   form_->DACSpanBBox, form_->DACPolarBBox, form_->PowerSelCombo};
-        lastValid_ = *ParseHexAddress(form_->BaseEdit->Text());
+        // The focus coming into a panel is the platform's doing, as the
+        // user's actions are the user's: the model hears of it as it happens.
+        for (auto [name, panel] :
+             {std::pair{"IRQPanel", Panel::IRQ}, std::pair{"DACRangeAPanel", Panel::RangeA},
+              std::pair{"DACRangeBPanel", Panel::RangeB}, std::pair{"PowerSelPanel", Panel::Power}}) {
+            auto* p = form_->Field<TRadioPanel>(name);
+            p->OnEnter = [this, panel = panel, handler = p->OnEnter](TObject* sender) {
+                model_.PanelEntered(panel);
+                handler(sender);
+            };
+        }
     }
     ~Session()
     {
@@ -377,12 +784,14 @@ private:
     std::array<TTwoJumper*, 10> irqJumpers_{};
     std::vector<TBoardHighlight*> entryMembers_;
     std::vector<TMenuItem*> entries_;
+    std::vector<QAction*> actions_;  // the entries as the menu bar shows them
     std::vector<TComboBox*> lists_;
-    uint32_t lastValid_ = 0;
+    Model model_;
     // The circle the pointer rests on: entered and not left since. Only
     // that circle can be clicked; menu choices and typing by keyboard leave
     // the pointer where it is, everything else takes it elsewhere.
     int over_ = -1;
+    std::string typedWrong_;  // what the last typed character left wrong
 };
 
 std::string Session::Describe(const Event& e) const
@@ -425,8 +834,18 @@ void Session::Apply(const Event& e)
 {
     if (e.kind != Kind::Menu && e.kind != Kind::TypeChar && e.kind != Kind::Paste && e.kind != Kind::ClickCircle)
         over_ = e.kind == Kind::Enter ? e.a : -1;
+    // The group and its state in the model, for events aimed at a circle.
+    const int group = e.kind == Kind::ClickCircle || e.kind == Kind::Menu || e.kind == Kind::TypeChar ||
+                              e.kind == Kind::Paste || e.kind == Kind::PickItem || e.kind == Kind::TypeList ||
+                              e.kind == Kind::ClickJumper || e.kind == Kind::HelpStart
+                          ? -1
+                          : model_.GroupOfCircle(circleNames_[e.a]);
+    const bool shown = group >= 0 && model_.GroupState(group).shown;
     switch (e.kind) {
-    case Kind::Enter: Circle(e.a)->Perform(CM_MOUSEENTER, 0, 0); break;
+    case Kind::Enter:
+        Circle(e.a)->Perform(CM_MOUSEENTER, 0, 0);
+        model_.Enter(circleNames_[e.a]);
+        break;
     case Kind::Leave: {
         TPopupForm* p = ShownPopup(e.a);
         if (e.b && p)
@@ -435,6 +854,7 @@ void Session::Apply(const Event& e)
         else
             Seam().cursor = {-5000, -5000};
         Circle(e.a)->Perform(CM_MOUSELEAVE, 0, 0);
+        model_.Leave(circleNames_[e.a], e.b && shown);
         break;
     }
     case Kind::LeavePopup: {
@@ -447,17 +867,32 @@ void Session::Apply(const Event& e)
         Seam().cursor = e.c ? TPoint{p->Left() + 1, p->Top() + 1} : TPoint{p->Left() + p->Width() + 5, p->Top()};
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(w, &leave);
+        model_.LeavePopup(group, e.c != 0);
         break;
     }
     case Kind::ClickCircle:
         if (over_ < 0)
             break;
         Circle(over_)->Click();
+        model_.Click(circleNames_[over_]);
         break;
     case Kind::ClickJumper: {
         TJumperBase* j = jumpers_[static_cast<size_t>(e.a)];
-        if (j->Showing())
-            j->Click();
+        if (!j->Showing())
+            break;
+        j->Click();
+        const QString& name = jumperNames_[e.a];
+        const TMainForm& f = *form_;
+        if (name.startsWith(QLatin1String("BaseJumper")))
+            model_.BaseJumperClicked(name.mid(10).toInt());
+        else if (name.startsWith(QLatin1String("IRQ")))
+            model_.IRQJumperClicked(name.mid(3).toInt());
+        else if (j == f.DACSpanAJumper || j == f.DACSpanBJumper)
+            model_.SpanJumperClicked(model_.RangeOf(j == f.DACSpanAJumper ? Panel::RangeA : Panel::RangeB));
+        else if (j == f.DACPolarAJumper || j == f.DACPolarBJumper)
+            model_.PolarJumperClicked(model_.RangeOf(j == f.DACPolarAJumper ? Panel::RangeA : Panel::RangeB));
+        else if (j == f.PowerSelJumper)
+            model_.PowerJumperClicked();
         break;
     }
     case Kind::PopupButton: {
@@ -466,18 +901,46 @@ void Session::Apply(const Event& e)
             break;
         TButton* b = e.b == 0 ? p->PreviousButton() : e.b == 1 ? p->NextButton() : p->DoneButton();
         b->Click();
+        if (e.b == 2)
+            model_.Close(group);
+        else
+            model_.Step(group, e.b == 0 ? -1 : +1);
         break;
     }
-    case Kind::Menu: entries_[e.a]->Click(); break;
+    case Kind::Menu: {
+        TMenuItem* entry = entries_[e.a];
+        actions_[static_cast<size_t>(e.a)]->trigger();  // chosen in the menu
+        for (size_t g = 0; g < Groups().size(); ++g)
+            if (entry->Caption() == QLatin1String(Groups()[g].title) &&
+                (entry->Parent()->Caption() == QLatin1String("&Settings")) == Groups()[g].settings)
+                model_.ChooseEntry(static_cast<int>(g), true);
+        break;
+    }
     case Kind::PickItem: {
         TComboBox* l = lists_[e.a];
-        if (l->Showing() && l->Items().size() > 0)
-            l->PickItem(e.b % l->Items().size());
+        if (!l->Showing() || l->Items().size() == 0)
+            break;
+        const int item = e.b % static_cast<int>(l->Items().size());
+        l->PickItem(item);
+        const TMainForm& f = *form_;
+        if (l == f.IRQBox)
+            model_.IRQChosen(item);
+        else if (l == f.DACSpanABox || l == f.DACSpanBBox)
+            model_.SpanChosen(model_.RangeOf(l == f.DACSpanABox ? Panel::RangeA : Panel::RangeB), item);
+        else if (l == f.DACPolarABox || l == f.DACPolarBBox)
+            model_.PolarChosen(model_.RangeOf(l == f.DACPolarABox ? Panel::RangeA : Panel::RangeB), item);
+        else if (l == f.PowerSelCombo)
+            model_.PowerChosen(item);
         break;
     }
     case Kind::TypeList:
-        if (lists_[e.a]->Showing())
-            lists_[e.a]->TypeText(AnyText(e.textSeed));
+        if (!lists_[e.a]->Showing())
+            break;
+        lists_[e.a]->TypeText(AnyText(e.textSeed));
+        // Only the interrupt list takes typing. Which item typed text selects
+        // is the list's own business; the jumpers follow whatever it selects.
+        if (lists_[e.a] == form_->IRQBox)
+            model_.IRQChosen(form_->IRQBox->ItemIndex());
         break;
     case Kind::TypeChar:
     case Kind::Paste: {
@@ -486,112 +949,152 @@ void Session::Apply(const Event& e)
             break;
         if (e.b)
             edit->LineEdit()->selectAll();
-        if (e.kind == Kind::TypeChar)
-            edit->TypeChar(CharText(e.textSeed));
-        else
+        std::optional<QString> typed;
+        const char32_t c = CharText(e.textSeed);
+        if (e.kind == Kind::TypeChar) {
+            // A character typed over a selection replaces it; the filter
+            // may have turned down the one before and left its selection.
+            const QLineEdit* line = edit->LineEdit();
+            if (line->selectedText() == line->text() || !line->hasSelectedText())
+                typed = model_.TypeChar(c, line->hasSelectedText());
+            edit->TypeChar(c);
+        } else {
             edit->Paste(AnyText(e.textSeed));
+        }
+        // What a paste or a backspace leaves in the field is the line edit's
+        // business; a typed character must be exactly what the filter lets in.
+        if (typed && edit->Text() != *typed)
+            typedWrong_ = "typing \"" + Printable(QString::fromUcs4(&c, 1)) + "\" left \"" + Printable(edit->Text()) +
+                          "\" in the field, not \"" + Printable(*typed) + "\"";
+        model_.SetFieldText(typed.value_or(edit->Text()));
         break;
     }
     case Kind::HelpStart:
-        if (THelpForm* help = form_->SetSup->HelpForm())
+        if (THelpForm* help = form_->SetSup->HelpForm()) {
             help->StartButtonClick(help->StartButton);
+            model_.HelpStart();
+        }
         break;
     case Kind::ClosePopup:
-        if (TPopupForm* p = ShownPopup(e.a))
+        if (TPopupForm* p = ShownPopup(e.a)) {
             p->Close();
+            model_.Close(group);
+        }
         break;
     case Kind::Reopen: {
         TBoardHighlight* h = Circle(e.a);
         Seam().cursor = {-5000, -5000};
         h->Perform(CM_MOUSEENTER, 0, 0);
+        model_.Enter(circleNames_[e.a]);
+        const bool reopened = model_.GroupState(group).shown;
         if (TPopupForm* p = ShownPopup(e.a))
             Seam().cursor = {p->Left() + 3, p->Top() + 3};
         h->Perform(CM_MOUSELEAVE, 0, 0);
+        model_.Leave(circleNames_[e.a], reopened);
         break;
     }
     }
-    if (const std::optional<uint32_t> v = ParseHexAddress(form_->BaseEdit->Text()))
-        lastValid_ = *v;
 }
 
 std::string Session::Check()
 {
     std::ostringstream err;
     const TMainForm& f = *form_;
+    const Model& m = model_;
 
     if (!Seam().errors.isEmpty())
         err << "error report: " << Seam().errors.join(QLatin1String(" | ")).toStdString() << "\n";
+    if (!typedWrong_.empty())
+        err << typedWrong_ << "\n";
+    typedWrong_.clear();
 
-    // (1) The address jumpers show the last address the field held.
-    for (int n = 5; n <= 9; ++n)
-        if (f.BaseJumpers[n - 5]->Closed() != !((lastValid_ >> n) & 1))
-            err << "BaseJumper" << n << " is " << (f.BaseJumpers[n - 5]->Closed() ? "closed" : "open")
-                << " for address " << FormatHex(lastValid_).toStdString() << " (field \""
-                << Printable(f.BaseEdit->Text()) << "\")\n";
-
-    // (2) One interrupt jumper at most, and the one the list names.
-    const int irq = f.IRQBox->ItemIndex();
-    for (int k = 0; k < 10; ++k) {
-        const bool closed = irqJumpers_[k]->Closed();
-        if (closed != (irq == k + 1))
-            err << "IRQ" << k << " is " << (closed ? "closed" : "open") << " with list index " << irq << "\n";
+    // (1) The circles, popups and check marks.
+    for (size_t i = 0; i < circles_.size(); ++i)
+        if (circles_[i]->Hot() != m.Hot(circleNames_[i]))
+            err << circleNames_[i].toStdString() << " is " << (circles_[i]->Hot() ? "lit" : "dark") << ", should be "
+                << (m.Hot(circleNames_[i]) ? "lit" : "dark") << "\n";
+    for (size_t g = 0; g < Groups().size(); ++g) {
+        const Model::Group& want = m.GroupState(static_cast<int>(g));
+        const char* title = Groups()[g].title;
+        for (size_t i = 0; i < Groups()[g].circles.size(); ++i) {
+            const TBoardHighlight* h = form_->Field<TBoardHighlight>(Groups()[g].circles[i]);
+            const bool builds = want.builder == static_cast<int>(i);
+            if ((h->Popup() != nullptr) != builds)
+                err << Groups()[g].circles[i] << (builds ? " should hold" : " holds") << " the popup of \"" << title
+                    << "\"\n";
+            if (!builds || !h->Popup())
+                continue;
+            if (h->Popup()->isVisible() != want.shown)
+                err << "the popup of \"" << title << "\" is " << (want.shown ? "hidden" : "shown") << "\n";
+            else if (want.shown && h->Pinned() != want.pinned)
+                err << "the popup of \"" << title << "\" is " << (want.pinned ? "not pinned" : "pinned") << "\n";
+        }
     }
+    for (size_t i = 0; i < entries_.size(); ++i)
+        for (size_t g = 0; g < Groups().size(); ++g)
+            if (entries_[i]->Caption() == QLatin1String(Groups()[g].title) &&
+                (entries_[i]->Parent()->Caption() == QLatin1String("&Settings")) == Groups()[g].settings &&
+                (actions_[i]->isChecked() != m.GroupState(static_cast<int>(g)).checked ||
+                 entries_[i]->Checked() != m.GroupState(static_cast<int>(g)).checked))
+                err << "menu entry \"" << Groups()[g].title << "\" shows " << (actions_[i]->isChecked() ? "a" : "no")
+                    << " check mark\n";
 
-    // (3) Each output range: label, and jumpers once the lists are set.
-    struct Range {
-        const char* name;
+    // (2) The base address: the field, its look, the feedback and the jumpers.
+    if (f.BaseEdit->Text() != m.Field())
+        err << "address field \"" << Printable(f.BaseEdit->Text()) << "\", should be \"" << Printable(m.Field())
+            << "\"\n";
+    const bool looksValid = !f.BaseEdit->ParentColor() && f.BaseEdit->Color() == clWindow;
+    if (looksValid != m.FieldValid() || f.BaseEdit->ParentColor() == m.FieldValid())
+        err << "address field looks " << (looksValid ? "valid" : "invalid") << " with \""
+            << Printable(f.BaseEdit->Text()) << "\"\n";
+    if (f.BaseLabelFeedback->Caption() != m.Feedback())
+        err << "feedback \"" << Printable(f.BaseLabelFeedback->Caption()) << "\", should be \""
+            << Printable(m.Feedback()) << "\"\n";
+    for (int n = 5; n <= 9; ++n)
+        if (f.BaseJumpers[n - 5]->Closed() != m.BaseJumperClosed(n))
+            err << "BaseJumper" << n << " is " << (f.BaseJumpers[n - 5]->Closed() ? "closed" : "open") << "\n";
+
+    // (3) The interrupt: the list's item and exactly its jumper.
+    if (f.IRQBox->ItemIndex() != m.IRQ())
+        err << "IRQBox at " << f.IRQBox->ItemIndex() << ", should be at " << m.IRQ() << "\n";
+    for (int k = 0; k < 10; ++k)
+        if (irqJumpers_[k]->Closed() != (m.IRQ() == k + 1))
+            err << "IRQ" << k << " is " << (irqJumpers_[k]->Closed() ? "closed" : "open") << " for item " << m.IRQ()
+                << "\n";
+
+    // (4) The two output ranges and the power source.
+    struct RangeControls {
+        Panel panel;
         TComboBox *span, *polar;
         TThreeJumper *spanJumper, *polarJumper;
         TLabel* label;
     };
-    for (const Range& g :
-         {Range{"A", f.DACSpanABox, f.DACPolarABox, f.DACSpanAJumper, f.DACPolarAJumper, f.RangeALabel},
-          Range{"B", f.DACSpanBBox, f.DACPolarBBox, f.DACSpanBJumper, f.DACPolarBJumper, f.RangeBLabel}}) {
-        // A group never set shows the factory range, ±5 V; from the first
-        // choice on the label follows the lists, where a list without a
-        // selection reads as its second item.
-        const bool neverSet = g.span->ItemIndex() == -1 && g.polar->ItemIndex() == -1;
-        const QString want =
-            neverSet ? RangeText(true, 5) : RangeText(g.polar->ItemIndex() != 0, g.span->ItemIndex() == 0 ? 5 : 10);
-        if (g.label->Caption() != want)
-            err << "range " << g.name << " label \"" << Printable(g.label->Caption()) << "\", lists say \""
-                << Printable(want) << "\"\n";
-        for (auto [box, jumper] : {std::pair{g.span, g.spanJumper}, std::pair{g.polar, g.polarJumper}}) {
-            const int i = box->ItemIndex();
-            if (i >= 0 && jumper->JumperState() != (i == 0 ? jsLeft : jsRight))
-                err << jumper->Name().toStdString() << " in state " << static_cast<int>(jumper->JumperState())
-                    << " with " << box->Name().toStdString() << " at " << i << "\n";
-        }
+    auto pairOf = [](const TThreeJumper* j) {
+        return j->JumperState() == jsLeft    ? std::optional(Pair::Left)
+               : j->JumperState() == jsRight ? std::optional(Pair::Right)
+                                             : std::nullopt;
+    };
+    for (const RangeControls& g : {RangeControls{Panel::RangeA, f.DACSpanABox, f.DACPolarABox, f.DACSpanAJumper,
+                                                 f.DACPolarAJumper, f.RangeALabel},
+                                   RangeControls{Panel::RangeB, f.DACSpanBBox, f.DACPolarBBox, f.DACSpanBJumper,
+                                                 f.DACPolarBJumper, f.RangeBLabel}}) {
+        const Model::Range& want = m.RangeOf(g.panel);
+        const char* name = g.panel == Panel::RangeA ? "range A" : "range B";
+        if (g.span->ItemIndex() != want.span || g.polar->ItemIndex() != want.polar)
+            err << name << " lists at " << g.span->ItemIndex() << ", " << g.polar->ItemIndex() << ", should be at "
+                << want.span << ", " << want.polar << "\n";
+        if (pairOf(g.spanJumper) != want.spanJumper || pairOf(g.polarJumper) != want.polarJumper)
+            err << name << " jumpers in states " << static_cast<int>(g.spanJumper->JumperState()) << ", "
+                << static_cast<int>(g.polarJumper->JumperState()) << "\n";
+        if (g.label->Caption() != want.label)
+            err << name << " label \"" << Printable(g.label->Caption()) << "\", should be \"" << Printable(want.label)
+                << "\"\n";
     }
+    if (f.PowerSelCombo->ItemIndex() != m.Power() || pairOf(f.PowerSelJumper) != m.PowerJumper())
+        err << "power list at " << f.PowerSelCombo->ItemIndex() << " and jumper in state "
+            << static_cast<int>(f.PowerSelJumper->JumperState()) << ", should be at " << m.Power() << "\n";
 
-    // (4) The power jumper.
-    if (const int i = f.PowerSelCombo->ItemIndex();
-        i >= 0 && f.PowerSelJumper->JumperState() != (i == 0 ? jsRight : jsLeft))
-        err << "PowerSelJumper in state " << static_cast<int>(f.PowerSelJumper->JumperState())
-            << " with PowerSelCombo at " << i << "\n";
-
-    // (5) A group's entry is checked exactly while its popup shows pinned.
-    // Only the circle that built the group's popup holds it and its pin.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        TMenuItem* entry = entries_[i];
-        TBoardHighlight* member = entryMembers_[i];
-        if (!member) {
-            err << "menu entry \"" << entry->Caption().toStdString() << "\" has no circle\n";
-            continue;
-        }
-        TBoardHighlight* owner = PopupOwner(member);
-        const bool pinnedShown = owner && owner->Popup()->isVisible() && owner->Pinned();
-        if (entry->Checked() != pinnedShown)
-            err << "menu entry \"" << entry->Caption().toStdString() << "\" is "
-                << (entry->Checked() ? "checked" : "unchecked") << " while its popup is "
-                << (!owner                         ? "not built"
-                    : !owner->Popup()->isVisible() ? "hidden"
-                    : owner->Pinned()              ? "pinned"
-                                                   : "unpinned")
-                << "\n";
-    }
-
-    // (6) One popup per link group.
+    // (5) One popup per link group.
     std::map<std::pair<QString, int>, int> popups;
     for (TForm* form : TForm::Forms())
         if (dynamic_cast<TPopupForm*>(form) && ++popups[{form->Caption(), form->Tag()}] > 1)

@@ -5,11 +5,14 @@
 #include "CircleLooks.h"
 #include "CircleNames.h"
 #include "EllipseShade.h"
+#include "EllipseShadePaths.h"
 #include "Form.h"
 #include "RadioPanel.h"
 #include "TestSupport.h"
 
 #include <bit>
+#include <cmath>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -89,7 +92,7 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
     const TColor colors[] = {0x0000FFFF, 0x00FF0000, 0x000000FF, 0x00123456, 0x00FFFFFF, 0};
     for (TPoint size : sizes) {
         const TRingWeights weights = RingWeights(size.X, size.Y);
-        const TRingWeights plainWeights = RingWeights(size.X, size.Y, true);
+        const TRingWeights plainWeights = PlainShadePath().Weights(size.X, size.Y);
         for (int y = 0; y < size.Y; ++y)
             for (int x = 0; x < size.X; ++x) {
                 const float w = weights.Weight[static_cast<size_t>(y) * size.X + x];
@@ -109,7 +112,7 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
                 const TLook fastLooks[] = {{&fast[0], strength, false}, {&fast[1], strength, true}};
                 const TLook plainLooks[] = {{&plain[0], strength, false}, {&plain[1], strength, true}};
                 ShadeLooks(fastLooks, 2, weights, color);
-                ShadeLooks(plainLooks, 2, weights, color, true);
+                PlainShadePath().Shade(plainLooks, 2, weights, color);
                 for (int i = 0; i < 2; ++i)
                     ASSERT_EQ(fast[i].Image(), plain[i].Image())
                         << size.X << "x" << size.Y << " strength " << strength << " colour " << color << " glow " << i;
@@ -138,16 +141,18 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
 //   blue = 255·(1 - w) = 212.49992, which rounds to 212 [212.50016: 213].
 TEST_F(BoardHighlightTest, TheBlendRoundsEachNamedValueOnce)
 {
-    for (bool plain : {true, false}) {
-        SCOPED_TRACE(plain ? "plain" : "fast");
-        const TRingWeights weights = RingWeights(65, 25, plain);
+    for (const TShadePath* path : {&PlainShadePath(), VectorShadePath()}) {
+        if (!path)
+            continue;  // no vector path on this processor
+        SCOPED_TRACE(path->Name);
+        const TRingWeights weights = path->Weights(65, 25);
         // Compared bit for bit: the readings differ in the last bits only.
         EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[21 * 65 + 42]), std::bit_cast<uint32_t>(0.5f + 0x1p-21f));
         EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[7 * 65 + 7]), std::bit_cast<uint32_t>(0.916666508f));
 
         TBitmap normal = Filled(65, 25, 0x00020101), glow = Filled(65, 25, 0x00020101);
         const TLook looks[] = {{&normal, 0.5f, false}, {&glow, 1.0f, true}};
-        ShadeLooks(looks, 2, weights, clYellow, plain);
+        path->Shade(looks, 2, weights, clYellow);
         EXPECT_EQ(normal.Pixel(42, 21), TColor(0x00014141));
         EXPECT_EQ(glow.Pixel(7, 7), TColor(0x00D4FFFF));
     }
@@ -264,4 +269,144 @@ TEST_F(BoardHighlightTest, ACircleOffABoardHasNoLinksAndNoMenu)
     ASSERT_NE(h->Popup(), nullptr);
     h->Click();
     EXPECT_TRUE(h->Pinned());
+}
+
+// What each kind of circle shows over a grey board, read off the look it
+// paints in each state: the resting, the medium (hot or active) and the
+// glowing look (hot and active). (4, 32) of a 65 by 65 circle is the ring's
+// peak, (8, 32) lies inside radius 0.77 (weight 0.16). The glow's peak is
+// white whatever the kind; its inside carries the tint at twice the weight.
+TEST_F(BoardHighlightTest, EachKindShowsItsTintInEveryLook)
+{
+    constexpr TColor grey = 0x00808080;
+    struct Case {
+        THighlightType type;
+        TColor tint;
+        double normal, medium;  // the tint's share at the ring's peak
+    } cases[] = {
+        {htSettings, 0x0000FFFF, 0.5, 0.75},
+        {htOptions, 0x00FF0000, 0.25, 0.5},
+        {htCalibration, 0x000000FF, 0.5, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        TForm form(nullptr);
+        auto* board = new TBoardImage(&form);
+        board->SetParent(&form);
+        board->SetColor(grey);
+        auto* h = new TBoardHighlight(&form);
+        h->SetParent(board);
+        h->SetBounds(0, 0, 65, 65);
+        h->SetHighlightType(c.type);
+        h->SetCreatePopup(false);
+        h->BuildShades();
+        auto shown = [&](TPoint p) { return h->CurrentImage().Pixel(p.X, p.Y); };
+        const TPoint peak{4, 32}, inside{8, 32}, outside{0, 0};
+
+        EXPECT_EQ(shown(peak), Mix(grey, c.tint, 1 - c.normal));
+        EXPECT_EQ(shown(inside), Mix(grey, c.tint, 1 - 0.16 * c.normal));
+        EXPECT_EQ(shown(outside), grey);
+        h->Perform(CM_MOUSEENTER, 0, 0);  // hot
+        EXPECT_EQ(shown(peak), Mix(grey, c.tint, 1 - c.medium));
+        h->SetPopupActive(true, true);  // hot and active: the glow
+        EXPECT_EQ(shown(peak), clWhite);
+        EXPECT_EQ(shown(inside), Mix(grey, c.tint, 1 - 0.32));
+        EXPECT_EQ(shown(outside), grey);
+    }
+}
+
+namespace {
+// The shading rule stated on its own, pixel by pixel: every value it names
+// (kx, ky, u, v, d, the root of d, w, a, b) is its exact value rounded to
+// float once. Exact here means computed in 113-bit binary floating point,
+// where every one of these sums and products of floats is exact.
+using Exact = __float128;
+
+float RuleWeight(int x, int y, int W, int H)
+{
+    const float kx = static_cast<float>(Exact(2) / Exact(W - 1));
+    const float ky = static_cast<float>(Exact(2) / Exact(H - 1));
+    const float u = static_cast<float>(Exact(x) * Exact(kx) - 1);
+    const float v = static_cast<float>(Exact(y) * Exact(ky) - 1);
+    const float d = static_cast<float>(Exact(u) * Exact(u) + Exact(v) * Exact(v));
+    if (d >= 1.0f)
+        return -1.0f;
+    if (Exact(d) * 10000 < 5929)  // inside radius 0.77
+        return 0.16f;
+    const float root = std::sqrt(d);  // IEEE square roots are rounded once
+    const Exact off = Exact(root) - Exact(0.875f);
+    return static_cast<float>(1 - 8 * (off < 0 ? -off : off));
+}
+
+uint8_t RuleChannel(int base, int tint, float w, float strength, bool glow)
+{
+    if (glow) {
+        w = static_cast<float>(2 * Exact(w));
+        if (w > 1.0f) {
+            base = 255;
+            w = static_cast<float>(2 - Exact(w));
+        }
+    }
+    const float a = static_cast<float>(Exact(w) * Exact(strength));
+    const float b = static_cast<float>(1 - Exact(a));
+    // The channel's sum is formed in double precision.
+    double sum =
+        static_cast<double>(base) * static_cast<double>(b) + static_cast<double>(tint) * static_cast<double>(a);
+    sum = sum < 0 ? 0 : (sum > 255 ? 255 : sum);
+    const auto low = static_cast<int>(sum);  // truncates: sum >= 0
+    const double rest = sum - low;
+    return static_cast<uint8_t>(rest > 0.5 || (rest == 0.5 && low % 2 == 1) ? low + 1 : low);
+}
+}  // namespace
+
+// Both ways of shading, the plain one and the vector one, held to the rule on
+// the circle sizes of the layout and awkward ones, with strengths that push
+// the sums past 0..255, every kind's colour, glow on and off. The vector way
+// is checked wherever the processor can run it.
+TEST_F(BoardHighlightTest, EveryShadingPathFollowsTheRule)
+{
+    const TShadePath* vector = VectorShadePath();
+    if (!vector)
+        std::cout << "[ NOTE     ] no AVX2 here: only the plain shading is checked\n";
+    std::mt19937 random(11);
+    const TPoint sizes[] = {{65, 25}, {57, 33}, {41, 113}, {49, 193}, {65, 65}, {13, 21}, {2, 2}, {3, 7}, {200, 3}};
+    const float strengths[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.3f, 1.7f};
+    const TColor colors[] = {0x0000FFFF, 0x00FF0000, 0x000000FF, 0x00123456};
+    for (const TShadePath* path : {&PlainShadePath(), vector}) {
+        if (!path)
+            continue;
+        SCOPED_TRACE(path->Name);
+        for (TPoint size : sizes) {
+            const TRingWeights weights = path->Weights(size.X, size.Y);
+            for (int y = 0; y < size.Y; ++y)
+                for (int x = 0; x < size.X; ++x)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(weights.Weight[static_cast<size_t>(y) * size.X + x]),
+                              std::bit_cast<uint32_t>(RuleWeight(x, y, size.X, size.Y)))
+                        << size.X << "x" << size.Y << " at " << x << "," << y;
+            TBitmap photo(size.X, size.Y);
+            for (int y = 0; y < size.Y; ++y)
+                for (int x = 0; x < size.X; ++x)
+                    reinterpret_cast<uint32_t*>(photo.ScanLine(y))[x] = random() | 0xFF000000u;
+            for (float strength : strengths)
+                for (TColor color : colors) {
+                    TBitmap looks[2] = {photo, photo};
+                    const TLook both[] = {{&looks[0], strength, false}, {&looks[1], strength, true}};
+                    path->Shade(both, 2, weights, color);
+                    for (int glow = 0; glow < 2; ++glow)
+                        for (int y = 0; y < size.Y; ++y)
+                            for (int x = 0; x < size.X; ++x) {
+                                const float w = RuleWeight(x, y, size.X, size.Y);
+                                const uint8_t* was = photo.ScanLine(y) + 4 * x;
+                                const uint8_t* is = looks[glow].ScanLine(y) + 4 * x;
+                                for (int c = 0; c < 3; ++c) {
+                                    const int tint = static_cast<int>((color >> (8 * (2 - c))) & 0xFF);
+                                    const int expected = w < 0 ? was[c] : RuleChannel(was[c], tint, w, strength, glow);
+                                    ASSERT_EQ(is[c], expected)
+                                        << size.X << "x" << size.Y << " at " << x << "," << y << " channel " << c
+                                        << " strength " << strength << " colour " << color << " glow " << glow;
+                                }
+                            }
+                }
+        }
+    }
 }

@@ -142,18 +142,6 @@ protected:
         SeamTest::TearDown();
     }
 
-    // Lets the timer drive passes until done() holds; false if it never does.
-    static bool WaitUntil(const std::function<bool()>& done, int ms = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            ProcessEvents(10);
-        }
-        return true;
-    }
     bool Running() const { return host->SetSup->Calibrating() || host->SetSup->TickTimerRunning(); }
     // Whether both start buttons are Start buttons again; clicks them to see.
     bool ButtonsRestored()

@@ -201,13 +201,13 @@ TEST_F(PopupTest, EachCircleGlowsOnlyWhileItsOwnPopupIsActive)
     one->Perform(CM_MOUSEENTER, 0, 0);
     two->Perform(CM_MOUSEENTER, 0, 0);
     two->Click();
-    ProcessEvents(30);
+    EXPECT_TRUE(WaitUntil([&] { return two->PopupActive() && !one->PopupActive(); }));
     EXPECT_TRUE(two->PopupActive());
     EXPECT_FALSE(one->PopupActive());
     EXPECT_EQ(&two->CurrentImage(), &two->GlowImage());
     EXPECT_EQ(&one->CurrentImage(), &one->MediumImage());  // hot, popup not active
     one->PinOwnPopup();
-    ProcessEvents(30);
+    EXPECT_TRUE(WaitUntil([&] { return one->PopupActive() && !two->PopupActive(); }));
     EXPECT_TRUE(one->PopupActive());
     EXPECT_FALSE(two->PopupActive());
 }
@@ -269,4 +269,48 @@ TEST_F(PopupTest, ThePanelIsEnteredOnlyWhenTheFocusComesInFromThePopup)
     p->DoneButton()->SetFocus();
     panel->SetFocus();
     EXPECT_EQ(enters, 2);
+}
+
+// The pointer leaving any circle of a group leaves the group: the popup,
+// built by another circle of the group, closes and every circle rests again.
+TEST_F(PopupTest, LeavingAnyCircleOfAGroupClosesItsPopupAndDarkensAll)
+{
+    TestBoard b(false);
+    TBoardHighlight* builder = b.Circle("Group");
+    TBoardHighlight* other = b.Circle("Group");
+    builder->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* p = builder->Popup();
+    ASSERT_NE(p, nullptr);
+    builder->Perform(CM_MOUSELEAVE, 0, 0);  // the pointer is away from the popup
+    ASSERT_FALSE(p->isVisible());
+
+    other->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(p->isVisible());
+    for (TBoardHighlight* h : {builder, other})
+        ASSERT_EQ(&h->CurrentImage(), &h->MediumImage());
+    other->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(p->isVisible());
+    for (TBoardHighlight* h : {builder, other})
+        EXPECT_EQ(&h->CurrentImage(), &h->NormalImage()) << "a circle of the group stays lit";
+}
+
+// A panel along an edge of the monitor (its work area smaller than the
+// monitor) does not move a popup that stands clear of it: the stored places
+// count from the monitor's corner.
+TEST_F(PopupTest, APanelOnTheDesktopDoesNotShiftPopups)
+{
+    auto open = [](const TMonitor& monitor) {
+        Seam().monitors = {monitor};
+        TestBoard b(false);
+        TBoardHighlight* h = b.CircleWithPanel("Where", {300, 200});
+        h->Perform(CM_MOUSEENTER, 0, 0);
+        TPopupForm* p = h->Popup();
+        if (!p || !WaitUntil([&] { return p->FrameKnown(); }))
+            return QRect();
+        return p->frameGeometry();
+    };
+    const QRect bare = open({Bounds(0, 0, 1366, 768), Bounds(0, 0, 1366, 768), true});
+    ASSERT_FALSE(bare.isEmpty());
+    EXPECT_EQ(open({Bounds(0, 0, 1366, 768), Bounds(0, 30, 1366, 738), true}), bare) << "a panel at the top";
+    EXPECT_EQ(open({Bounds(0, 0, 1366, 768), Bounds(48, 0, 1318, 768), true}), bare) << "a panel at the left";
 }

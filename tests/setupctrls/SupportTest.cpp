@@ -186,11 +186,8 @@ protected:
     THelpForm* BuildAndShowHelp()
     {
         Build();
-        ProcessEvents(150);
-        // The tick comes 100 ms after the build; a loaded machine may deliver
-        // it later, so give it a while before the window counts as missing.
-        for (int waited = 0; waited < 3000 && !(sup->HelpForm() && sup->HelpForm()->isVisible()); waited += 20)
-            ProcessEvents(20);
+        // The tick comes 100 ms after the build, later on a loaded machine.
+        WaitUntil([this] { return sup->HelpForm() && sup->HelpForm()->isVisible(); });
         return sup->HelpForm();
     }
     // Delivers a key to a window, as the keyboard would.
@@ -445,8 +442,7 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0].timerType, Qt::PreciseTimer);
 
-    ProcessEvents(150);
-    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return help->isVisible(); }));
     EXPECT_FALSE(sup->HelpPending());
     EXPECT_FALSE(sup->TickTimerRunning());
 
@@ -473,14 +469,13 @@ TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
     ASSERT_NE(help->windowHandle(), nullptr);
     EXPECT_NE(help->windowHandle()->handle(), nullptr);
     EXPECT_FALSE(help->windowHandle()->isVisible());
-    ProcessEvents(150);
-    ASSERT_TRUE(help->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return help->isVisible(); }));
 
     // The same window built and shown with no wait before it.
     THelpForm cold(nullptr);
     cold.Build(sup->HelpDocument());
     cold.ShowWindow();
-    ProcessEvents(20);
+    ASSERT_TRUE(WaitUntil([&] { return cold.windowHandle() && cold.windowHandle()->isExposed(); }));
     EXPECT_EQ(cold.geometry(), help->geometry());
     ASSERT_EQ(cold.HelpRich->Editor()->viewport()->size(), edit->viewport()->size());
     const QImage shown = edit->viewport()->grab().toImage();
@@ -521,9 +516,8 @@ TEST_F(SupportTest, CalibrationTicksUntilCalibratingEnds)
     sup->passFails = true;
     sup->SetCalibrating(true);
     EXPECT_TRUE(sup->TickTimerRunning());
-    ProcessEvents(250);
     // Each failing tick is reported and ends; the next one comes all the same.
-    EXPECT_GE(sup->passes, 2);
+    EXPECT_TRUE(WaitUntil([&] { return sup->passes >= 2; }));
     EXPECT_EQ(Seam().errors.size(), sup->passes);
     EXPECT_EQ(Seam().errors.value(0), QStringLiteral("The calibration pass failed"));
     sup->SetCalibrating(false);

@@ -98,3 +98,31 @@ TEST(ControlTreeTest, EveryControlFindsTheFormItSitsOn)
     EXPECT_EQ(loose.ParentForm(), nullptr);
     t.outer->SetParent(t.form.get());
 }
+
+// Each side takes its child in creation order, from the edge inwards, and the
+// client-aligned child fills what is left.
+TEST(ControlTreeTest, AlignedChildrenTakeTheirSidesAndTheClientTheRest)
+{
+    Tree t;
+    t.outer->SetBounds(0, 0, 200, 100);
+    t.inner->SetParent(nullptr);
+    struct Case {
+        TAlign align;
+        TRect bounds;  // as given, then as laid out
+        TRect placed;
+    } cases[] = {
+        {alTop, {0, 0, 5, 10}, {0, 0, 200, 10}},     {alBottom, {0, 0, 5, 20}, {0, 80, 200, 100}},
+        {alLeft, {0, 0, 30, 5}, {0, 10, 30, 80}},    {alRight, {0, 0, 40, 5}, {160, 10, 200, 80}},
+        {alClient, {1, 1, 2, 2}, {30, 10, 160, 80}},
+    };
+    std::vector<TCustomPanel*> panels;
+    for (const Case& c : cases) {
+        auto* p = new TCustomPanel(t.form.get());
+        p->SetParent(t.outer);
+        p->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+        p->SetAlign(c.align);
+        panels.push_back(p);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(panels[i]->BoundsRect(), cases[i].placed) << "align " << static_cast<int>(cases[i].align);
+}

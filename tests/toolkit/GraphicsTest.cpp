@@ -59,6 +59,20 @@ TEST(CanvasTest, ShapesFillExactlyTheirBoxesRightAndBottomExclusive)
     EXPECT_EQ(std::count(round.begin(), round.end(), TPoint{8, 0}), 1);
 }
 
+// A pixel belongs to an ellipse when its centre lies inside or on it: a 6 by
+// 6 circle (radius 3 about (3, 3)) leaves out exactly its four corner pixels,
+// whose centres lie 3.54 from its centre, and keeps (1, 0) at 2.92.
+TEST(CanvasTest, AnEllipseTakesThePixelsWhoseCentresItHolds)
+{
+    const std::vector<TPoint> covered = Covered([](TCanvas& c) { c.Ellipse(0, 0, 6, 6); }, 8);
+    const char* const rows[] = {".####...", "######..", "######..", "######..",
+                                "######..", ".####...", "........", "........"};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), TPoint{x, y}), rows[y][x] == '#' ? 1 : 0)
+                << x << "," << y;
+}
+
 TEST(CanvasTest, PenOutlinesInsideTheBoxAndBrushFills)
 {
     TBitmap b(10, 10);

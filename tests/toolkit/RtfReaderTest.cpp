@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <functional>
 #include <string>
 
 namespace {
@@ -67,6 +68,45 @@ TEST(RtfReaderTest, FormattingFollowsTablesAndGroups)
     EXPECT_FALSE(FormatOf(doc, QStringLiteral("past")).hasProperty(QTextFormat::ForegroundBrush));
     EXPECT_EQ(FormatOf(doc, QStringLiteral("dark")).foreground().color(), QColor(10, 20, 30));
     EXPECT_EQ(FormatOf(doc, QStringLiteral("reset")).fontPointSize(), 12.0);
+}
+
+// A switch word with 0 ends what the bare word began, within the group:
+// help texts set a word in bold or italics this way, not with groups. Each
+// case names a word that shows the switch on, the word after it and the
+// format both must show.
+TEST(RtfReaderTest, SwitchesEndWhereTheTextTurnsThemOff)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi \\b Bold\\b0  afterbold \\i Italic\\i0  afteritalic "
+                           "\\ul Under\\ulnone  afterunder \\ul Under0\\ul0  afterunder0\\par "
+                           "\\qc Centred\\par Stillcentred\\par\\pard Left\\par \\qr Right\\par\\ql Left2}";
+    QTextDocument doc;
+    ReadRtf(rtf, doc);
+    struct Case {
+        const char* on;
+        const char* off;
+        std::function<bool(const QTextCharFormat&)> shows;
+    } cases[] = {
+        {"Bold", "afterbold", [](const QTextCharFormat& f) { return f.fontWeight() == QFont::Bold; }},
+        {"Italic", "afteritalic", [](const QTextCharFormat& f) { return f.fontItalic(); }},
+        {"Under", "afterunder", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+        {"Under0", "afterunder0", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.shows(FormatOf(doc, QString::fromLatin1(c.on)))) << c.on;
+        EXPECT_FALSE(c.shows(FormatOf(doc, QString::fromLatin1(c.off)))) << c.off;
+    }
+    // Alignment belongs to paragraphs: it lasts until \pard or another one.
+    auto alignment = [&](const char* word) {
+        return doc
+            .find(QString::fromLatin1(word), 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords)
+            .blockFormat()
+            .alignment();
+    };
+    EXPECT_EQ(alignment("Centred"), Qt::AlignHCenter);
+    EXPECT_EQ(alignment("Stillcentred"), Qt::AlignHCenter);
+    EXPECT_EQ(alignment("Left") & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(alignment("Right") & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(alignment("Left2") & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 struct TextCase {
