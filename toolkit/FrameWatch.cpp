@@ -16,6 +16,10 @@
 #include <xcb/xcb.h>
 
 namespace {
+// xcb's "none" values are enumerators; these are the plain ids.
+constexpr xcb_atom_t kNoAtom = XCB_ATOM_NONE;
+constexpr xcb_window_t kNoWindow = XCB_WINDOW_NONE;
+
 struct FreeReply {
     void operator()(void* p) const { std::free(p); }
 };
@@ -37,8 +41,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
         return it->second;
     Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    if (atom != XCB_ATOM_NONE)
+    const xcb_atom_t atom = reply ? reply->atom : kNoAtom;
+    if (atom != kNoAtom)
         known.emplace(name, atom);
     return atom;
 }
@@ -46,14 +50,14 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 xcb_window_t Root(xcb_connection_t* c)
 {
     const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return it.rem ? it.data->root : XCB_WINDOW_NONE;
+    return it.rem ? it.data->root : kNoWindow;
 }
 
 // The window of an X11 platform window that exists already.
 xcb_window_t NativeWindow(const QWidget* window)
 {
     const QWindow* w = window ? window->windowHandle() : nullptr;
-    return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : XCB_WINDOW_NONE;
+    return w && w->handle() ? static_cast<xcb_window_t>(w->winId()) : kNoWindow;
 }
 
 std::optional<xcb_window_t> WindowProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
@@ -146,7 +150,7 @@ void Start(std::function<void(QWidget* window)> changed)
     if (!connection)
         return;
     const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
-    if (atom == XCB_ATOM_NONE)
+    if (atom == kNoAtom)
         return;
     // Lives as long as the program: Qt's connection outlives every window.
     static TFrameExtentsFilter filter(atom, std::move(changed));
@@ -163,7 +167,7 @@ std::optional<TFrameMargins> Told(const QWidget* window)
 {
     xcb_connection_t* c = Connection();
     const xcb_window_t w = NativeWindow(window);
-    if (!c || w == XCB_WINDOW_NONE)
+    if (!c || w == kNoWindow)
         return std::nullopt;
     return FrameOf(c, w);
 }
@@ -172,7 +176,7 @@ bool Request(const QWidget* window)
 {
     xcb_connection_t* c = Connection();
     const xcb_window_t w = NativeWindow(window);
-    if (!c || w == XCB_WINDOW_NONE || !WindowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
+    if (!c || w == kNoWindow || !WindowManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"))
         return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;

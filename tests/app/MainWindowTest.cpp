@@ -17,7 +17,6 @@
 #include <QPushButton>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,19 +54,6 @@ QStringList ShownPopups()
         if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
             out << f->Caption();
     return out;
-}
-
-// Runs the event loop until the condition holds or the time is up; whether
-// it holds.
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        ProcessEvents(10);
-    }
-    return true;
 }
 
 int PopupCount()
@@ -304,7 +290,7 @@ TEST_F(MainWindowTest, APopupPinnedToCloseOnLeaveClosesWithoutHearingALeave)
     ProcessEvents(3 * TLeaveWatch::kPollMs);
     EXPECT_TRUE(p->isVisible()) << "closed with the pointer inside its frame";
     Seam().cursor = {p->Left() + p->Width(), p->Top() + p->Height()};  // just outside
-    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
     EXPECT_FALSE(h->Hot());
     // Closed, it asks no more: shown again by a pointer that stays away, it
     // is not closed behind the user's back.
@@ -333,7 +319,7 @@ TEST_F(MainWindowTest, ALeaveReportedWhileThePointerRestsOnTheCircleIsNone)
     // The window system has the pointer gone and tells no real leave: the
     // circle notices the pointer leaving by itself.
     Seam().cursor = {-5000, -5000};
-    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TControl::kLeavePollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TControl::kLeavePollMs));
     EXPECT_FALSE(h->Hot());
     Seam().cursor = {centre.x(), centre.y()};
     h->Perform(CM_MOUSEENTER, 0, 0);
@@ -347,7 +333,7 @@ TEST_F(MainWindowTest, ALeaveReportedWhileThePointerRestsOnTheCircleIsNone)
     // Away from both: closed.
     Seam().cursor = {-5000, -5000};
     QCoreApplication::sendEvent(h, &leave);
-    EXPECT_TRUE(WaitFor([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
 }
 
 TEST_F(MainWindowTest, AMovedPopupKeepsItsPlaceAndSize)

@@ -26,6 +26,7 @@
 #include "Edit.h"
 #include "HelpForm.h"
 #include "Label.h"
+#include "LeaveWatch.h"
 #include "MainMenu.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
@@ -750,6 +751,8 @@ public:
     int Lists() const { return static_cast<int>(lists_.size()); }
 
     void Apply(const Event& e);
+    // The popups pinned to close on leave that the pointer is outside of.
+    void PointerOutsidePopups();
     qsizetype FieldLength() const { return form_->BaseEdit->Text().size(); }
     // What is wrong with the window now; empty when every rule holds.
     std::string Check();
@@ -993,6 +996,24 @@ void Session::Apply(const Event& e)
         model_.Leave(circleNames_[e.a], reopened);
         break;
     }
+    }
+    PointerOutsidePopups();
+}
+
+void Session::PointerOutsidePopups()
+{
+    // A popup pinned to close on leave closes once the pointer is outside it,
+    // whether or not a leave was told: it asks where the pointer is every so
+    // often. Where a popup stands is the window's; the rule is the model's.
+    for (int c = 0; c < Circles(); ++c) {
+        const int group = model_.GroupOfCircle(circleNames_[c]);
+        TPopupForm* p = ShownPopup(c);
+        if (!p || !model_.GroupState(group).shown || !model_.GroupState(group).closeOnLeave)
+            continue;
+        if (Bounds(p->Left(), p->Top(), p->Width(), p->Height()).Contains(Seam().cursor))
+            continue;
+        model_.Close(group);
+        WaitUntil([p] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs);
     }
 }
 

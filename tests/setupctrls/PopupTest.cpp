@@ -80,7 +80,7 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
     h->Perform(CM_MOUSEENTER, 0, 0);
     TPopupForm* p = h->Popup();
     ASSERT_NE(p, nullptr);
-    ProcessEvents(50);
+    ASSERT_TRUE(WaitUntil([&] { return p->FrameKnown(); }));
     ASSERT_GT(p->FrameExtra().Height, 0) << "the platform gave no frame";
     EXPECT_EQ(p->ClientWidth(), 193);
     EXPECT_EQ(p->ClientHeight(), 153 + 58 + 51);
@@ -104,8 +104,7 @@ TEST_F(PopupTest, TheClientAreaIsTheContentsSizeWhateverFrameWasGuessed)
         h->Perform(CM_MOUSEENTER, 0, 0);
         TPopupForm* p = h->Popup();
         ASSERT_NE(p, nullptr);
-        ProcessEvents(50);
-        ASSERT_TRUE(p->FrameKnown());
+        ASSERT_TRUE(WaitUntil([&] { return p->FrameKnown(); }));
         ASSERT_NE(p->FrameMargins(), guess) << "the platform's frame must differ from the guess";
         const TSize extra = p->FrameExtra();
         EXPECT_EQ(p->geometry().size(), QSize(193, 262)) << "guess " << guess.Top;
@@ -129,9 +128,10 @@ TEST_F(PopupTest, APopupOpensOnTheMonitorOfItsWindow)
         b.form.SetLeft(formLeft);
         TBoardHighlight* h = b.CircleWithPanel("Where", stored);
         h->Perform(CM_MOUSEENTER, 0, 0);
-        ProcessEvents(50);
         TPopupForm* p = h->Popup();
-        return p ? Bounds(p->Left(), p->Top(), p->Width(), p->Height()) : TRect{};
+        if (!p || !WaitUntil([&] { return p->FrameKnown(); }))
+            return TRect{};
+        return Bounds(p->Left(), p->Top(), p->Width(), p->Height());
     };
     const TRect alone = open({primary}, 100, {300, 20});
     const TRect onPrimary = open({primary, right}, 100, {300, 20});
