@@ -128,6 +128,22 @@ const Circle kCircles[] = {
     {109, 342, 13, 21, "Power Source Select", false},
 };
 
+// The program's faces, named as installed: Liberation Sans narrowed to the
+// measure of the bitmap face its layout was drawn with for the windows'
+// text, DejaVu Sans for the title and the help window's heading. Glyphs sit
+// on whole pixels, as the program draws them.
+QFont Face(const char* family, int pixels, bool bold = false, int stretch = QFont::Unstretched)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStretch(stretch);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+QFont WindowFont() { return Face("Liberation Sans", 11, false, 94); }
+
 class Board : public QWidget {
 public:
     Board(const QImage& photo, QWidget* parent) : QWidget(parent), photo_(photo)
@@ -199,6 +215,7 @@ private:
 QWidget* BuildHelpWindow()
 {
     auto* help = new HelpWindow;
+    help->setFont(WindowFont());
     help->setWindowTitle(QStringLiteral("Instructions for Settings utility"));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     const double f = std::max(1.0, std::min(screen.height() / 450.0, screen.width() / 800.0));
@@ -206,9 +223,7 @@ QWidget* BuildHelpWindow()
     help->resize(w, h);
 
     auto* heading = new QLabel(QStringLiteral("How to use this program"), help);
-    QFont headingFont(QStringLiteral("Verdana"), 12);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    heading->setFont(Face("DejaVu Sans", 16, true));
     heading->setAlignment(Qt::AlignHCenter);
     heading->setGeometry(0, 0, w, heading->sizeHint().height());
 
@@ -241,18 +256,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
-    // The faces the program's layout names, as the program maps them.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    // The help document names Verdana; the program shows it in DejaVu Sans.
     QFont::insertSubstitutions(QStringLiteral("Verdana"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
 
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("Setup"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    w.setFont(formFont);
+    w.setFont(WindowFont());
     QPalette white = w.palette();
     white.setColor(QPalette::Window, Qt::white);
     w.setPalette(white);
@@ -290,9 +300,7 @@ int main(int argc, char** argv)
             return;
         idleSeen = true;
         central->title = new QLabel(QStringLiteral("VX-4800 Series Settings Program"), central);
-        QFont titleFont(QStringLiteral("Tahoma"), 18);
-        titleFont.setBold(true);
-        central->title->setFont(titleFont);
+        central->title->setFont(Face("DejaVu Sans", 24, true));
         central->title->setAlignment(Qt::AlignHCenter);
         central->title->setGeometry(0, 0, central->width(), central->title->sizeHint().height());
         central->title->show();
