@@ -78,7 +78,8 @@ int main(int argc, char** argv)
         if (idleSeen || !client->painted)
             return;
         idleSeen = true;
-        QTimer::singleShot(100, &second, [&second] { second.show(); });
+        // Precise, as the program's: a coarse timer may fire up to 5 % early or late.
+        QTimer::singleShot(100, Qt::PreciseTimer, &second, [&second] { second.show(); });
     });
     w.showMaximized();
     return app.exec();

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -189,6 +190,7 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const struct mallinfo2 heap = mallinfo2();
     form.reset();
 
     double last = 0;
@@ -204,5 +206,10 @@ int main(int argc, char** argv)
                 static_cast<long long>(widgetsAfterLayout), app.widgets, app.shown, app.polished);
     std::printf("JPEG decode alone (warm): %.2f ms\n", JpegDecodeMs());
     std::printf("peak resident memory: %ld KiB\n", usage.ru_maxrss);
+    // Free blocks the allocator holds inside its arenas count as resident
+    // where they were touched: how much of the heap is not in use.
+    std::printf("heap with the help window up: %zu KiB in use, %zu KiB free inside the arenas, %zu KiB in large "
+                "blocks\n",
+                heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024);
     return rc;
 }

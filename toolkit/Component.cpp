@@ -26,18 +26,36 @@ void TComponent::SetName(const String& name)
             throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
     }
     String old = name_;
+    if (owner_)
+        owner_->Unindex(this);
     name_ = name;
+    if (owner_)
+        owner_->Index(this);
     NameChanged(old);
+}
+
+// Names compare without regard to case, as the platform's do: folded, two
+// names that differ only in case are one key.
+void TComponent::Index(TComponent* child)
+{
+    if (!child->name_.isEmpty())
+        byName_.insert(child->name_.toCaseFolded(), child);
+}
+
+void TComponent::Unindex(TComponent* child)
+{
+    if (child->name_.isEmpty())
+        return;
+    auto it = byName_.find(child->name_.toCaseFolded());
+    if (it != byName_.end() && *it == child)
+        byName_.erase(it);
 }
 
 TComponent* TComponent::FindComponent(const String& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (TComponent* c : components_)
-        if (c->name_.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
+    return byName_.value(name.toCaseFolded(), nullptr);
 }
 
 String TComponent::UniqueName(const String& prefix) const
@@ -53,6 +71,7 @@ void TComponent::Insert(TComponent* child)
 {
     components_.push_back(child);
     child->owner_ = this;
+    Index(child);
 }
 
 void TComponent::Remove(TComponent* child)
@@ -61,6 +80,7 @@ void TComponent::Remove(TComponent* child)
     if (it == components_.end())
         return;
     components_.erase(it);
+    Unindex(child);
     child->owner_ = nullptr;
     if (!destroying_)
         for (TComponent* c : components_)

@@ -5,6 +5,7 @@
 
 #include "Types.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 #include <initializer_list>
@@ -76,6 +77,8 @@ protected:
 private:
     void Insert(TComponent* child);
     void Remove(TComponent* child);
+    void Index(TComponent* child);
+    void Unindex(TComponent* child);
 
     TComponent* owner_ = nullptr;
     String name_;
@@ -83,6 +86,10 @@ private:
     bool loading_ = false;
     bool destroying_ = false;
     std::vector<TComponent*> components_;
+    // The named ones among them by their case-folded name: building a window
+    // names every component after checking that no other has that name, which
+    // a walk through the list makes quadratic in the number of components.
+    QHash<String, TComponent*> byName_;
 };
 
 // Base of the components that have no window: they still publish properties

@@ -19,6 +19,25 @@ TEST(ComponentTest, UniqueNameTakesTheSmallestFreeNumber)
     EXPECT_THROW(b->SetName(QStringLiteral("Settings1")), Exception);
 }
 
+TEST(ComponentTest, FindsByNameWhateverTheCaseAndForgetsOldNames)
+{
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    a->SetName(QStringLiteral("BasePanel"));
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("basepanel")), a);
+    EXPECT_THROW((new TComponent(&owner))->SetName(QStringLiteral("BASEPANEL")), Exception);
+    // A rename frees the old name; a freed component frees its own.
+    a->SetName(QStringLiteral("IRQPanel"));
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("BasePanel")), nullptr);
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("IrqPanel")), a);
+    delete a;
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("IRQPanel")), nullptr);
+    auto* b = new TComponent(&owner);
+    b->SetName(QStringLiteral("IRQPanel"));
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("IRQPanel")), b);
+    EXPECT_EQ(owner.FindComponent(QString()), nullptr);
+}
+
 TEST(ComponentTest, AControlParentedElsewhereIsFreedExactlyOnce)
 {
     // A panel owned by one form but shown inside another window: whichever
