@@ -21,6 +21,8 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # start-up figures as on a desktop (bench/desktop.sh, bench/startup.sh)
     openbox dbus-daemon libx11-dev
+    # heap profiles of start-up (docs/PERFORMANCE.md)
+    heaptrack
     # the screen reader test: a D-Bus session, the accessibility bus, its
     # Python client and a window manager
     dbus dbus-bin at-spi2-core python3-pyatspi
