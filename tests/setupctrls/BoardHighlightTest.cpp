@@ -16,6 +16,16 @@
 #include <random>
 
 namespace {
+// A photograph of random opaque pixels.
+TBitmap RandomPhoto(TPoint size, std::mt19937& random)
+{
+    TBitmap photo(size.X, size.Y);
+    for (int y = 0; y < size.Y; ++y)
+        for (int x = 0; x < size.X; ++x)
+            reinterpret_cast<uint32_t*>(photo.ScanLine(y))[x] = random() | 0xFF000000u;
+    return photo;
+}
+
 TColor Mix(TColor a, TColor b, double wa)
 {
     auto ch = [&](int shift) {
@@ -102,10 +112,7 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
                 const bool inside = x >= weights.First[y] && x < weights.Last[y];
                 ASSERT_EQ(inside, w >= 0.0f) << x << "," << y;
             }
-        TBitmap photo(size.X, size.Y);
-        for (int y = 0; y < size.Y; ++y)
-            for (int x = 0; x < size.X; ++x)
-                reinterpret_cast<uint32_t*>(photo.ScanLine(y))[x] = random() | 0xFF000000u;
+        const TBitmap photo = RandomPhoto(size, random);
         for (float strength : strengths)
             for (TColor color : colors) {
                 TBitmap fast[2] = {photo, photo}, plain[2] = {photo, photo};
@@ -383,10 +390,7 @@ TEST_F(BoardHighlightTest, EveryShadingPathFollowsTheRule)
                     ASSERT_EQ(std::bit_cast<uint32_t>(weights.Weight[static_cast<size_t>(y) * size.X + x]),
                               std::bit_cast<uint32_t>(RuleWeight(x, y, size.X, size.Y)))
                         << size.X << "x" << size.Y << " at " << x << "," << y;
-            TBitmap photo(size.X, size.Y);
-            for (int y = 0; y < size.Y; ++y)
-                for (int x = 0; x < size.X; ++x)
-                    reinterpret_cast<uint32_t*>(photo.ScanLine(y))[x] = random() | 0xFF000000u;
+            const TBitmap photo = RandomPhoto(size, random);
             for (float strength : strengths)
                 for (TColor color : colors) {
                     TBitmap looks[2] = {photo, photo};

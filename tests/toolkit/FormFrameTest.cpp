@@ -126,3 +126,32 @@ TEST_F(FormFrameTest, SecondaryWindowsOpenOnTheMainWindowsMonitor)
     }
     Application->SetMainForm(nullptr);
 }
+
+// Some window managers put a withdrawn window's own area where its frame
+// stood, and say so while the window is hidden. Shown again, the window asks
+// for the very rectangle it left, four times over.
+TEST_F(FormFrameTest, AWindowShownAgainComesBackToTheRectangleItLeft)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSizeToolWin);
+    form.SetClientWidth(193);
+    form.SetClientHeight(262);
+    form.SetBounds(300, 200, form.Width(), form.Height());
+    form.ShowWindow();
+    ASSERT_TRUE(WaitUntil([&] { return form.FrameKnown(); }));
+    const QRect own = form.geometry();
+    const QRect outer = form.frameGeometry();
+    ASSERT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), QSize(193, 262));
+    for (int showing = 2; showing <= 4; ++showing) {
+        form.Close();
+        ASSERT_FALSE(form.isVisible());
+        const TFrameMargins frame = form.FrameMargins();
+        // The window manager withdrawing it.
+        form.QWidget::setGeometry(QRect(QPoint(own.x() - frame.Left, own.y() - frame.Top), own.size()));
+        ASSERT_NE(form.geometry(), own);
+        form.ShowWindow();
+        EXPECT_TRUE(WaitUntil([&] { return form.geometry() == own; })) << "showing " << showing;
+        EXPECT_EQ(form.frameGeometry(), outer) << "showing " << showing;
+        EXPECT_EQ(form.BoundsRect(), Bounds(outer.x(), outer.y(), outer.width(), outer.height()));
+    }
+}
