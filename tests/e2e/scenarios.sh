@@ -106,7 +106,7 @@ scenario_type_base_address() {
     local pop; pop=$(window_of "Base Address")
     click_in "$pop" 96 17 # the address field
     check "a click in the address field gives its popup the keyboard" wait_focus "$pop" || return
-    xdotool key End BackSpace BackSpace BackSpace BackSpace type 2a0
+    xdotool key End BackSpace BackSpace BackSpace BackSpace key --delay 40 2 a 0
     check "typing 2a0 draws A5 open, A6 closed, A7 open, A8 closed, A9 open" eventually jumpers_read "$pop" OCOCO
     if [ -n "${E2E_SHOTS:-}" ]; then import -window root "$E2E_SHOTS/base-2a0.png"; fi
 }
@@ -330,6 +330,34 @@ hover_popups() {
     done
 }
 
+# A popup the user moved over its own circle opens under the pointer the
+# next time the circle is pointed at; the pointer then leaves the circle into
+# the popup, which stays while the pointer is in it and closes once it has
+# left, though the window system never told it the pointer came in.
+popup_under_the_pointer() {
+    local title="Control and Status" away circle pop
+    away=$(away_point) || { check "$DESK a point of the main window lies outside every popup" false; return 1; }
+    circle=$(board_xy ${CIRCLE[$title]})
+    xdotool mousemove $away mousemove $circle click 1
+    check "$DESK a click on its circle pins the \"$title\" popup" wait_popup "$title" || return 1
+    pop=$(popup_of "$title")
+    read -r cx cy <<<"$circle"
+    xdotool windowmove "$pop" $((cx - 30)) $((cy - 30))
+    check "$DESK the \"$title\" popup moves over its circle" eventually client_covers "$pop" "$cx" "$cy" || return 1
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "$title" || return 1
+    xdotool mousemove $away
+    xdotool mousemove $circle
+    check "$DESK pointing at the circle opens the \"$title\" popup under the pointer" wait_popup "$title" || return 1
+    check "$DESK it stays while the pointer is in it" stays_shown "$title" 0.5 || return 1
+    xdotool mousemove $away
+    check "$DESK it closes once the pointer has left it" wait_popup_gone "$title"
+}
+client_covers() {  # client_covers WIN X Y: the point lies in the window's own area
+    client_geometry "$1"
+    in_rect "$2" "$3" "$X $Y $WIDTH $HEIGHT" || { echo "     own area ${WIDTH}x${HEIGHT} at $X,$Y"; return 1; }
+}
+
 # Each popup four times: pinned, by pointing, pinned, by pointing.
 popups_four_times() {
     SHOWING=1
@@ -362,6 +390,8 @@ scenario_popups_and_titles() {
     check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
     check "$DESK the help window lies on the screen" eventually on_screen "$help"
     popups_four_times || return
+
+    popup_under_the_pointer || return
 
     help_menu_entry t
     check "$DESK Help > Technical Support opens its window" wait_window "Technical Support" || return
@@ -400,7 +430,7 @@ edit_base_address() {
     eventually jumpers_read "$pop" CCCCC || { echo "     after Home Delete"; return 1; }
     xdotool key ctrl+z
     eventually jumpers_read "$pop" CCCOO || { echo "     after undo"; return 1; }
-    xdotool key ctrl+a ctrl+x type 2a0
+    xdotool key ctrl+a ctrl+x key --delay 40 2 a 0
     eventually jumpers_read "$pop" OCOCO || { echo "     after cutting and typing 2a0"; return 1; }
     xdotool key ctrl+a ctrl+v
     eventually jumpers_read "$pop" CCCOO || { echo "     after pasting 300"; return 1; }
