@@ -1,16 +1,12 @@
 #include "BoardHighlight.h"
 
 #include "BoardImage.h"
-#include "Button.h"
 #include "CircleLooks.h"
 #include "CircleMenu.h"
 #include "CircleNames.h"
 #include "EllipseShade.h"
 #include "Label.h"
 #include "MainMenu.h"
-#include "Monitors.h"
-#include "PopupForm.h"
-#include "PopupPlacement.h"
 #include "RadioPanel.h"
 
 #include <algorithm>
@@ -20,7 +16,9 @@ namespace {
 constexpr int kDefaultSize = 65;
 }  // namespace
 
-TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
+TBoardHighlight::TBoardHighlight(TComponent* owner)
+    : TGraphicControl(owner),
+      popupHost_(*this, *this, [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); })
 {
     SetBounds(0, 0, kDefaultSize, kDefaultSize);
     SetHighlightType(htSettings);
@@ -28,7 +26,9 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
 
 TBoardHighlight::~TBoardHighlight() { DestroyComponents(); }
 
-TBoardImage* TBoardHighlight::Board() const { return ExactClass<TBoardImage>(Parent()); }
+TBoardHighlight* AsCircle(TObject* p) { return ExactClass<TBoardHighlight>(p); }
+
+TBoardImage* TBoardHighlight::Board() const { return AsBoard(Parent()); }
 
 void TBoardHighlight::SetHighlightType(THighlightType t)
 {
@@ -66,7 +66,7 @@ std::vector<TBoardHighlight*> TBoardHighlight::LinkGroup() const
     if (!board)
         return group;
     for (int i = 0, n = board->ControlCount(); i < n; ++i) {
-        auto* c = ExactClass<TBoardHighlight>(board->Controls(i));
+        auto* c = AsCircle(board->Controls(i));
         if (c && IsLinkedWith(c))
             group.push_back(c);
     }
@@ -91,7 +91,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
     // A panel may be shared only within one link group.
     if (TWinControl* parent = Parent()) {
         for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
-            auto* c = ExactClass<TBoardHighlight>(parent->Controls(i));
+            auto* c = AsCircle(parent->Controls(i));
             if (c && c != this && c->radioPanel_ == panel && !IsLinkedWith(c))
                 return;
         }
@@ -126,7 +126,7 @@ void TBoardHighlight::Notification(TComponent* removed)
 
 void TBoardHighlight::BuildShades()
 {
-    const TBoardImage* board = dynamic_cast<TBoardImage*>(Parent());
+    const TBoardImage* board = Board();
     const TGraphic* photo = board ? board->Picture().Graphic() : nullptr;
     const TBitmap under = PixelsBeneath(BoundsRect(), Parent() ? Parent()->Color() : clBtnFace, photo,
                                         board ? board->PictureRect() : TRect{});
@@ -214,10 +214,10 @@ bool TBoardHighlight::AccessChecked() const
     // circle that built the popup.
     if (!hot_)
         return false;
-    if (popup_)
+    if (Popup())
         return pinned_;
     for (const TBoardHighlight* c : LinkedCircles())
-        if (c->popup_)
+        if (c->Popup())
             return c->pinned_;
     return false;
 }
@@ -243,13 +243,20 @@ void TBoardHighlight::Click()
 
 void TBoardHighlight::PinPopup()
 {
-    if (popup_) {
-        pinned_ = true;
+    if (Popup()) {
+        SetPinned(true);
         SetMenuChecked(true);
     }
     if (Board())
         for (TBoardHighlight* c : LinkGroup())
             c->PinOwnPopup();
+}
+
+void TBoardHighlight::SetPinned(bool v)
+{
+    if (!Change(pinned_, v))
+        return;
+    // The whole group reads as pressed while the popup it shares is pinned.
     AnnounceGroup();
 }
 
@@ -276,118 +283,38 @@ void TBoardHighlight::ClearHot()
 
 void TBoardHighlight::ShowPopup()
 {
-    if (popup_) {
-        if (!popup_->Showing())
-            SetPinned(false);
-        popup_->ShowWindow();
-        return;
-    }
-    // A linked circle may have built the group's popup already; it shows it.
-    for (TForm* f : TForm::Forms())
-        if (f->Caption() == popupCaption_ && f->Tag() == static_cast<int>(highlightType_))
-            return;
-
-    popup_ = new TPopupForm(this, *this);
-    pinned_ = false;
-    popup_->SetBorderStyle(bsSizeToolWin);
-    popup_->SetFormStyle(fsStayOnTop);
-    popup_->SetAutoScroll(false);
-
-    // The popup opens on the monitor of the circle's window.
-    const TForm* form = ParentForm();
-    const std::vector<TMonitor> monitors = Seams::Monitors();
-    const TMonitor monitor = form ? MonitorOf(monitors, form->BoundsRect()) : Monitors::MainMonitor(monitors);
-    TPopupRequest request = PopupRequest();
-    request.monitorOrigin = {monitor.Bounds.Left, monitor.Bounds.Top};
-    const TPopupPlacement place = PlacePopup(request, monitor.WorkArea);
-    if (radioPanel_) {
-        HostPanel(place.content);
-        popup_->SetContentSize(place.content);
-    } else
-        popup_->SetBounds(popup_->Left(), popup_->Top(), PopupLayout::kDefaultOuter.Width,
-                          PopupLayout::kDefaultOuter.Height);
-    popup_->SetCaption(popupCaption_);
-    // The minimum outer size is met once the panel sits inside, so a panel
-    // anchored to the popup's edges grows with it.
-    if (place.client.Width != place.content.Width)
-        popup_->SetClientWidth(place.client.Width);
-    if (place.client.Height != place.content.Height)
-        popup_->SetClientHeight(place.client.Height);
-    popup_->SetMinSize(popup_->Width(), popup_->Height());
-    popup_->SetTag(static_cast<int>(highlightType_));
-    popup_->SetPosition(poDesigned);
-
-    popup_->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
-    popup_->BuildChildren(radioPanel_ ? radioPanel_->MemoHeight() : PopupLayout::kDefaultMemoHeight,
-                          radioPanel_ ? radioPanel_->Lines() : QStringList());
-    // Keep the popup, frame and title bar included, on that monitor.
-    popup_->PlaceOnScreen(place.wanted, monitor.WorkArea);
-
-    popup_->ShowWindow();
-    if (radioPanel_)
-        radioPanel_->SetFocus();
-    else
-        popup_->DoneButton()->SetFocus();
+    // A popup shown afresh, built or hidden until now, is not pinned: only a
+    // click or the pointer moving into it pins it.
+    if (!popupHost_.Showing())
+        SetPinned(false);
+    popupHost_.Show(PopupGuest());
 }
 
-void TBoardHighlight::HostPanel(TSize client)
+TPopupGuest TBoardHighlight::PopupGuest() const
 {
-    popup_->OnActivate = radioPanel_->OnActivate;
-    popup_->OnDeactivate = radioPanel_->OnDeactivate;
-    radioPanel_->SetBounds(0, 0, radioPanel_->Width(), radioPanel_->Height());
-    radioPanel_->SetVisible(true);
-    popup_->SetClientWidth(client.Width);
-    popup_->SetClientHeight(client.Height);
-    radioPanel_->SetParent(popup_);
-    // From now on the panel follows its final anchors as they change.
-    radioPanel_->SetAnchors(radioPanel_->FinalAnchors());
-    radioPanel_->SetFinalAnchorsApplied();
-}
-
-TPopupRequest TBoardHighlight::PopupRequest() const
-{
-    TPopupRequest r;
-    if (radioPanel_) {
-        r.hasPanel = true;
-        r.panel = {radioPanel_->Width(), radioPanel_->Height()};
-        r.memoHeight = radioPanel_->MemoHeight();
-        r.panelStored = {radioPanel_->Left(), radioPanel_->Top()};
-    }
-    if (TWinControl* parent = Parent()) {
-        r.hasParent = true;
-        r.parent = parent->BoundsRect();
-        if (TBoardImage* board = Board()) {
-            r.onBoard = true;
-            r.boardOrigin = {board->OriginLeft(), board->OriginTop()};
-        }
-    }
-    r.frame = popup_->FrameExtra();
-    return r;
+    TPopupGuest guest{popupCaption_, static_cast<int>(highlightType_), radioPanel_, std::nullopt};
+    if (TBoardImage* board = Board())
+        guest.boardOrigin = TPoint{board->OriginLeft(), board->OriginTop()};
+    return guest;
 }
 
 void TBoardHighlight::LeavePopup()
 {
-    if (!popup_ || pinned_)
+    if (!Popup() || pinned_)
         return;
-    if (popup_->ContainsScreenPoint(Seams::CursorPos())) {
-        popup_->SetCloseOnLeave(true);
+    if (popupHost_.PointerInside()) {
+        popupHost_.SetCloseOnLeave(true);
         PinPopup();
     } else {
         ClosePopup();
     }
 }
 
-void TBoardHighlight::ClosePopup()
-{
-    if (popup_)
-        popup_->Close();
-}
+void TBoardHighlight::ClosePopup() { popupHost_.Close(); }
 
 void TBoardHighlight::PopupClosed(TObject*, TCloseAction&)
 {
     SetMenuChecked(false);
-    if (popup_)
-        popup_->SetCloseOnLeave(false);
     ClearHot();
     for (TBoardHighlight* c : LinkedCircles())
         c->ClearHot();
@@ -397,12 +324,11 @@ void TBoardHighlight::DoneButtonClick(TObject*) { ClosePopup(); }
 
 void TBoardHighlight::PinOwnPopup()
 {
-    if (!popup_)
+    if (!Popup())
         return;
-    pinned_ = true;
+    SetPinned(true);
     SetMenuChecked(true);
-    AnnounceGroup();
-    popup_->SetFocus();
+    popupHost_.Focus();
 }
 
 // ---- Group menus and the guided sequence -----------------------------------
@@ -424,11 +350,11 @@ void TBoardHighlight::MenuItemClick(TObject* Sender)
 {
     auto* item = ExactClass<TMenuItem>(Sender);
     if (item && item->Checked()) {
-        if (popup_) {
+        if (Popup()) {
             ClosePopup();
         } else if (Board()) {
             for (TBoardHighlight* c : LinkedCircles())
-                if (c->popup_)
+                if (c->Popup())
                     c->MenuItemClick(Sender);
         }
         return;

@@ -7,6 +7,7 @@
 #include "Canvas.h"
 #include "Control.h"
 #include "PopupCircle.h"
+#include "PopupHost.h"
 #include "SetupTypes.h"
 
 class TBoardImage;
@@ -14,7 +15,6 @@ class TMainMenu;
 class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
-struct TPopupRequest;
 
 class TBoardHighlight : public TGraphicControl, public TPopupCircle {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     bool Hot() const { return hot_; }
     bool PopupActive() const { return popupActive_; }
     bool Pinned() const { return pinned_; }
-    TPopupForm* Popup() const { return popup_; }
+    TPopupForm* Popup() const { return popupHost_.Popup(); }
     const String& PopupCaption() const { return popupCaption_; }
     const String& IdentName() const { return identName_; }
     TMainMenu* BoardMenu() const { return boardMenu_; }
@@ -101,20 +101,15 @@ private:
     void ClearHot();
     // Shows the popup, building it the first time.
     void ShowPopup();
-    // What the popup being built is sized and placed around.
-    TPopupRequest PopupRequest() const;
-    // Moves the radio panel into the popup being built, at its top-left, with
-    // the popup's client area sized to client around it; the popup takes the
-    // panel's activation handlers.
-    void HostPanel(TSize client);
+    // What the popup is built around: the circle's caption, kind, panel and
+    // board.
+    TPopupGuest PopupGuest() const;
     // The pointer left the circle: pin the popup if the pointer went into it,
     // close it otherwise.
     void LeavePopup();
-    void SetPinned(bool v)
-    {
-        pinned_ = v;
-        AnnounceGroup();
-    }
+    // Every change of the pinned state comes through here: it is the pressed
+    // state screen readers hear of.
+    void SetPinned(bool v);
     // Tells screen readers of the link group's pressed state.
     void AnnounceGroup();
 
@@ -145,8 +140,12 @@ private:
     bool hot_ = false;
     bool popupActive_ = false;
     bool pinned_ = false;
-    TPopupForm* popup_ = nullptr;
+    TPopupHost popupHost_;
     String popupCaption_;
     String identName_;
     TMainMenu* boardMenu_ = nullptr;
 };
+
+// The highlight circle p is, known by its exact class (see AsBoard); none
+// for anything else.
+TBoardHighlight* AsCircle(TObject* p);

@@ -181,7 +181,7 @@ bool TBoardImage::IsReference(const String& property) const
 void TBoardImage::SetReference(const String& property, TComponent* target)
 {
     if (property == QLatin1String("First")) {
-        auto* h = dynamic_cast<TBoardHighlight*>(target);
+        auto* h = AsCircle(target);
         if (!h)
             throw Exception(QStringLiteral("%1 is not a highlight circle").arg(target->Name()));
         SetFirst(h);
@@ -202,3 +202,5 @@ void TBoardImage::Notification(TComponent* removed)
     if (removed == menu_)
         menu_ = nullptr;
 }
+
+TBoardImage* AsBoard(TObject* p) { return ExactClass<TBoardImage>(p); }

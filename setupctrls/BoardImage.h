@@ -95,3 +95,8 @@ private:
     bool painting_ = false;
     bool opaque_ = false;
 };
+
+// The board p is, known by its exact class as the circles know it: a board
+// and its circles work together only as exactly these classes, and a class
+// derived from either is some other control. None for anything else.
+TBoardImage* AsBoard(TObject* p);

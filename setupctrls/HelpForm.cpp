@@ -113,6 +113,8 @@ void THelpForm::StartButtonClick(TObject*)
         main = dynamic_cast<TWinControl*>(Owner());
     if (!main)
         return;
+    // Unlike the circles (AsBoard), the Start button takes a board of a
+    // derived class too: all it asks of it is to start the sequence.
     for (int i = 0, n = main->ControlCount(); i < n; ++i)
         if (auto* board = dynamic_cast<TBoardImage*>(main->Controls(i))) {
             board->Perform(WM_STARTSEQUENCE, 0, 0);

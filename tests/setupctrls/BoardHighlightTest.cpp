@@ -7,6 +7,7 @@
 #include "EllipseShade.h"
 #include "EllipseShadePaths.h"
 #include "Form.h"
+#include "MainMenu.h"
 #include "RadioPanel.h"
 #include "TestSupport.h"
 
@@ -42,6 +43,18 @@ TBitmap Filled(int w, int h, TColor c)
     b.Canvas().FillRect({0, 0, w, h});
     return b;
 }
+
+// Classes of their own, derived from the board and the circle: the board and
+// its circles work only with each other's exact class.
+class TOtherBoard : public TBoardImage {
+public:
+    using TBoardImage::TBoardImage;
+};
+
+class TOtherCircle : public TBoardHighlight {
+public:
+    using TBoardHighlight::TBoardHighlight;
+};
 
 struct Board {
     TForm form{nullptr};
@@ -211,11 +224,16 @@ TEST_F(BoardHighlightTest, LinkedCirclesLightTogetherOnce)
     TBoardHighlight* other = b.Circle("Base Address");
     TBoardHighlight* c = b.Circle("DAC Range");
     TBoardHighlight* blue = b.Circle("DAC Range", htOptions);
+    auto* derived = new TOtherCircle(&b.form);
+    derived->SetParent(b.image);
+    derived->SetTitle(QStringLiteral("DAC Range"));
+    derived->SetCreatePopup(false);
     a->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_TRUE(a->Hot());
     EXPECT_TRUE(c->Hot());
     EXPECT_FALSE(other->Hot());
     EXPECT_FALSE(blue->Hot());  // same title, other kind: not linked
+    EXPECT_FALSE(derived->Hot());  // a class of its own: not linked either
     // Without a popup, leaving does not clear Hot.
     a->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(a->Hot());
@@ -259,23 +277,38 @@ TEST_F(BoardHighlightTest, APanelIsSharedOnlyWithinALinkGroup)
     EXPECT_EQ(base->RadioPanel(), nullptr);
 }
 
+// Off a board, or on a board of a class derived from it, a circle lights,
+// shows its popup and pins it on a click, but has no linked circles and adds
+// nothing to a menu.
 TEST_F(BoardHighlightTest, ACircleOffABoardHasNoLinksAndNoMenu)
 {
-    TForm form(nullptr);
-    auto* h = new TBoardHighlight(&form);
-    h->SetParent(&form);
-    h->SetTitle(QStringLiteral("Alone"));
-    auto* twin = new TBoardHighlight(&form);
-    twin->SetParent(&form);
-    twin->SetTitle(QStringLiteral("Alone"));
-    h->Prepare();
-    EXPECT_TRUE(h->LinkedCircles().empty());
-    EXPECT_EQ(h->BoardMenu(), nullptr);
-    h->Perform(CM_MOUSEENTER, 0, 0);
-    EXPECT_FALSE(twin->Hot());
-    ASSERT_NE(h->Popup(), nullptr);
-    h->Click();
-    EXPECT_TRUE(h->Pinned());
+    for (bool onDerivedBoard : {false, true}) {
+        SCOPED_TRACE(onDerivedBoard ? "on a derived board" : "on a form");
+        TForm form(nullptr);
+        auto* menu = new TMainMenu(&form);
+        TWinControl* parent = &form;
+        if (onDerivedBoard) {
+            auto* board = new TOtherBoard(&form);
+            board->SetParent(&form);
+            board->SetMenu(menu);
+            parent = board;
+        }
+        auto* h = new TBoardHighlight(&form);
+        h->SetParent(parent);
+        h->SetTitle(QStringLiteral("Alone"));
+        auto* twin = new TBoardHighlight(&form);
+        twin->SetParent(parent);
+        twin->SetTitle(QStringLiteral("Alone"));
+        h->Prepare();
+        EXPECT_TRUE(h->LinkedCircles().empty());
+        EXPECT_EQ(h->BoardMenu(), nullptr);
+        EXPECT_EQ(menu->Items()->Count(), 0);
+        h->Perform(CM_MOUSEENTER, 0, 0);
+        EXPECT_FALSE(twin->Hot());
+        ASSERT_NE(h->Popup(), nullptr);
+        h->Click();
+        EXPECT_TRUE(h->Pinned());
+    }
 }
 
 // What each kind of circle shows over a grey board, read off the look it
