@@ -1,10 +1,10 @@
 // One complete repaint of a jumper on its feature panel: background, drawing,
 // turning, and the copy onto the surface the control paints on.
-#include "Canvas.h"
 #include "RadioPanel.h"
 #include "ThreeJumper.h"
 #include "TwoJumper.h"
 
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,10 +21,9 @@ void Repaint(benchmark::State& state, Prepare prepare)
         jumper->SetBounds(0, 0, jumper->Height(), jumper->Width());
     jumper->SetOrientation(orientation);
     QImage surface(jumper->Width(), jumper->Height(), QImage::Format_RGB32);
-    TCanvas canvas(&surface);
     for (auto _ : state) {
-        jumper->RenderPicture();
-        canvas.Draw(0, 0, jumper->OutputBitmap());
+        // Qt's own paint of the control, onto the surface.
+        jumper->render(&surface);
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
     }

@@ -55,12 +55,6 @@ TColor TJumperBase::BackgroundColor() const
     return clBtnFace;
 }
 
-void TJumperBase::RenderPicture()
-{
-    DrawPicture();
-    CompletePaint();
-}
-
 void TJumperBase::DrawPicture()
 {
     const bool vertical = IsVertical(orientation_);

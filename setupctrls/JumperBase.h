@@ -33,11 +33,6 @@ public:
     Tk::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(Tk::TBorderStyle s);
 
-    // A whole paint without a widget: draws the picture into OutputBitmap,
-    // then carries out a pending size exchange and marks the jumper painted,
-    // as a widget paint does after copying the picture to the screen.
-    void RenderPicture();
-
     const TBitmap& OutputBitmap() const { return outputBitmap_; }
     const TBitmap& WorkBitmap() const { return workBitmap_; }
     bool SizeSwapPending() const { return sizeSwapPending_; }

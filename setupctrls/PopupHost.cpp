@@ -38,7 +38,7 @@ void TPopupHost::Build(const TPopupGuest& guest)
     const TMonitor monitor = form ? MonitorOf(monitors, form->BoundsRect()) : Monitors::MainMonitor(monitors);
     TPopupRequest request = Request(guest);
     request.monitorOrigin = {monitor.Bounds.Left, monitor.Bounds.Top};
-    const TPopupPlacement place = PlacePopup(request, monitor.WorkArea);
+    const TPopupPlacement place = PlacePopup(request);
     if (guest.panel) {
         HostPanel(*guest.panel, place.content);
         popup_->SetContentSize(place.content);

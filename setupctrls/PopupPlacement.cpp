@@ -32,7 +32,7 @@ TPoint WantedTopLeft(const TPopupRequest& r)
 }
 }  // namespace
 
-TPopupPlacement PlacePopup(const TPopupRequest& request, const TRect& workArea)
+TPopupPlacement PlacePopup(const TPopupRequest& request)
 {
     TPopupPlacement p;
     p.content = ContentClient(request);
@@ -45,9 +45,7 @@ TPopupPlacement PlacePopup(const TPopupRequest& request, const TRect& workArea)
         p.client.Width = kMinOuter.Width - frameW;
     if (p.client.Height + frameH < kMinOuter.Height)
         p.client.Height = kMinOuter.Height - frameH;
-    p.outer = {p.client.Width + request.frame.Width, p.client.Height + request.frame.Height};
     p.wanted = WantedTopLeft(request);
-    p.bounds = KeepOnArea(p.wanted, p.outer, workArea);
     return p;
 }
 

@@ -72,17 +72,14 @@ struct TPopupPlacement {
     // panel keeps its client size when the real frame arrives, one without
     // keeps its outer size.
     TSize client;
-    // The outer size: client area plus the frame it has now.
-    TSize outer;
-    // Where the popup's outer top-left wants to be ...
+    // Where the popup's outer top-left wants to be; the popup keeps itself
+    // inside the work area from there (KeepOnArea), with whatever frame it
+    // has then.
     TPoint wanted;
-    // ... and the outer rectangle it gets, kept inside the work area.
-    TRect bounds;
 };
 
-// Sizes and places a popup for the request on a monitor whose available area
-// is workArea.
-TPopupPlacement PlacePopup(const TPopupRequest& request, const TRect& workArea);
+// Sizes a popup for the request and says where it wants to stand.
+TPopupPlacement PlacePopup(const TPopupRequest& request);
 
 // Where a window of the given outer size starts along one axis of the
 // available area: a start before the area moves to the area's start, else an

@@ -756,7 +756,7 @@ TEST_F(CardSettingsTest, PowerShuntIsDrawnBesideTheChosenSource)
     Open("PowerSelHighlight");
     TThreeJumper* jumper = form->PowerSelJumper;
     auto shuntRow = [&] {
-        jumper->RenderPicture();
+        jumper->grab();
         const TBitmap& b = jumper->OutputBitmap();
         long sum = 0, count = 0;
         for (int y = 0; y < b.Height(); ++y)

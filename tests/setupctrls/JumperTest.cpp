@@ -52,6 +52,8 @@ protected:
     std::unique_ptr<TRadioPanel> panel;
 };
 
+// The tests paint a jumper by grabbing it: Qt runs the whole paint, as on the
+// screen, and the picture it drew stays in OutputBitmap.
 TColor Px(const TJumperBase& j, int x, int y) { return j.OutputBitmap().Pixel(x, y); }
 
 // ---------------------------------------------------------------------------
@@ -210,7 +212,7 @@ TEST_F(JumperTest, WorkedSizesDrawTheirPixels)
             j->SetJumperColor(shunt);
             j->SetPinColor(pin);
             j->SetBorderStyle(border);
-            j->RenderPicture();
+            j->grab();
             ASSERT_EQ(j->OutputBitmap().Width(), pc.kind == Kind::Two ? 34 : 43);
             ASSERT_EQ(j->OutputBitmap().Height(), 18);
 
@@ -279,7 +281,7 @@ TEST_F(JumperTest, BackgroundComesOnlyFromAPlainFeaturePanel)
         SCOPED_TRACE(c.name);
         TTwoJumper j(nullptr);
         j.SetParent(c.parent);
-        j.RenderPicture();
+        j.grab();
         EXPECT_EQ(Px(j, 0, 0), c.expected);
         j.SetParent(nullptr);
     }
@@ -289,12 +291,12 @@ TEST_F(JumperTest, BackgroundComesOnlyFromAPlainFeaturePanel)
 TEST_F(JumperTest, PaintLeavesTheWorkCanvasPenAndBrushAlone)
 {
     auto* j = Make<TThreeJumper>();
-    j->RenderPicture();  // first paint sizes the work bitmap
+    j->grab();  // first paint sizes the work bitmap
     auto& canvas = const_cast<TBitmap&>(j->WorkBitmap()).Canvas();
     canvas.Pen = {0x00123456, psClear};
     canvas.Brush = {0x00654321, bsClear};
     j->SetJumperState(jsRight);
-    j->RenderPicture();
+    j->grab();
     EXPECT_EQ(canvas.Pen.Color, 0x00123456);
     EXPECT_EQ(canvas.Pen.Style, psClear);
     EXPECT_EQ(canvas.Brush.Color, 0x00654321);
@@ -306,10 +308,10 @@ TEST_F(JumperTest, DrawingIgnoresEnabled)
 {
     auto* j = Make<TTwoJumper>();
     j->SetClosed(true);
-    j->RenderPicture();
+    j->grab();
     QImage enabled = j->OutputBitmap().Image();
     j->SetEnabled(false);
-    j->RenderPicture();
+    j->grab();
     EXPECT_EQ(j->OutputBitmap().Image(), enabled);
 }
 
@@ -346,7 +348,7 @@ TEST_F(JumperTest, OutputIsTheWorkPictureTurned)
         if (IsVertical(o))
             j->SetBounds(0, 0, 18, 43);
         j->SetOrientation(o);
-        j->RenderPicture();
+        j->grab();
 
         const TBitmap& work = j->WorkBitmap();
         const TBitmap& out = j->OutputBitmap();
@@ -394,7 +396,7 @@ TEST_F(JumperTest, JumperLoadedStandingKeepsItsSize)
     EXPECT_EQ(j->Orientation(), otLeft);
     EXPECT_TRUE(j->SizeSwapPending());
 
-    j->RenderPicture();
+    j->grab();
     EXPECT_FALSE(j->SizeSwapPending());
     EXPECT_TRUE(j->PaintedOnce());
     EXPECT_EQ(j->Width(), 18);
@@ -410,13 +412,13 @@ TEST_F(JumperTest, JumperLoadedStandingKeepsItsSize)
 TEST_F(JumperTest, TurningAPaintedJumperToTheOtherAxisExchangesItsSizeAtTheNextPaint)
 {
     auto* j = Make<TTwoJumper>();
-    j->RenderPicture();
+    j->grab();
     j->SetOrientation(otLeft);
     EXPECT_TRUE(j->SizeSwapPending());
     EXPECT_EQ(j->Width(), 34);  // not yet
     EXPECT_EQ(j->Height(), 18);
 
-    j->RenderPicture();
+    j->grab();
     EXPECT_FALSE(j->SizeSwapPending());
     EXPECT_EQ(j->Width(), 18);
     EXPECT_EQ(j->Height(), 34);
@@ -424,7 +426,7 @@ TEST_F(JumperTest, TurningAPaintedJumperToTheOtherAxisExchangesItsSizeAtTheNextP
     EXPECT_EQ(j->OutputBitmap().Width(), 34);
     EXPECT_EQ(j->OutputBitmap().Height(), 18);
 
-    j->RenderPicture();
+    j->grab();
     EXPECT_EQ(j->Width(), 18);
     EXPECT_EQ(j->Height(), 34);
     ASSERT_EQ(j->OutputBitmap().Width(), 18);
@@ -436,7 +438,7 @@ TEST_F(JumperTest, TurningAPaintedJumperToTheOtherAxisExchangesItsSizeAtTheNextP
     j->SetOrientation(otRight);
     EXPECT_FALSE(j->SizeSwapPending());  // same axis
     j->SetOrientation(otDown);
-    j->RenderPicture();
+    j->grab();
     EXPECT_EQ(j->Width(), 34);
     EXPECT_EQ(j->Height(), 18);
 }
@@ -445,11 +447,11 @@ TEST_F(JumperTest, HalfATurnKeepsTheSizeAndTurnsThePicture)
 {
     auto* j = Make<TThreeJumper>();
     j->SetJumperState(jsLeft);
-    j->RenderPicture();
+    j->grab();
     QImage up = j->OutputBitmap().Image();
     j->SetOrientation(otDown);
     EXPECT_FALSE(j->SizeSwapPending());
-    j->RenderPicture();
+    j->grab();
     EXPECT_EQ(j->Width(), 43);
     EXPECT_EQ(j->Height(), 18);
     EXPECT_EQ(j->OutputBitmap().Image(), up.mirrored(true, true));
@@ -467,10 +469,10 @@ TEST_F(JumperTest, TurningAwayAndBackBetweenPaintsKeepsTheSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* j = Make<TTwoJumper>();
-        j->RenderPicture();
+        j->grab();
         for (TOrientationType o : c.turns)
             j->SetOrientation(o);
-        j->RenderPicture();
+        j->grab();
         EXPECT_FALSE(j->SizeSwapPending());
         const bool standing = IsVertical(c.turns.back());
         EXPECT_EQ(j->Width(), standing ? 18 : 34);

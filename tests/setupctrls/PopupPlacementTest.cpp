@@ -153,13 +153,14 @@ TEST(PopupPlacementTest, SizesAndPlacesThePopup)
          Bounds(550, -89, 201, 289)},
     };
     for (const Case& c : cases) {
-        const TPopupPlacement p = PlacePopup(c.request, c.area);
+        const TPopupPlacement p = PlacePopup(c.request);
         EXPECT_EQ(p.content, c.content) << c.what;
         EXPECT_EQ(p.client, c.client) << c.what;
-        EXPECT_EQ(p.outer, (TSize{c.client.Width + c.request.frame.Width, c.client.Height + c.request.frame.Height}))
-            << c.what;
         EXPECT_EQ(p.wanted, c.wanted) << c.what;
-        EXPECT_EQ(p.bounds, c.bounds) << c.what;
+        // The popup, sized to that client area with the frame it has now,
+        // keeps itself inside the area from where it wants to be.
+        const TSize outer{p.client.Width + c.request.frame.Width, p.client.Height + c.request.frame.Height};
+        EXPECT_EQ(KeepOnArea(p.wanted, outer, c.area), c.bounds) << c.what;
     }
 }
 
