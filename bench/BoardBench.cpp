@@ -23,8 +23,13 @@ void BM_BuildLooksOfAllCircles(benchmark::State& state)
     TMainForm form(nullptr);
     auto circles = Circles(form);
     for (auto _ : state)
-        for (TBoardHighlight* c : circles)
+        for (TBoardHighlight* c : circles) {
             c->BuildShades();
+            // Each look is blended when first asked for: all three here.
+            benchmark::DoNotOptimize(c->NormalImage().Width());
+            benchmark::DoNotOptimize(c->MediumImage().Width());
+            benchmark::DoNotOptimize(c->GlowImage().Width());
+        }
 }
 BENCHMARK(BM_BuildLooksOfAllCircles)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,6 @@
 #include "CircleLooks.h"
 #include "CircleMenu.h"
 #include "CircleNames.h"
-#include "EllipseShade.h"
 #include "Label.h"
 #include "MainMenu.h"
 #include "RadioPanel.h"
@@ -130,16 +129,7 @@ void TBoardHighlight::BuildShades()
     const TGraphic* photo = board ? board->Picture().Graphic() : nullptr;
     const TBitmap under = PixelsBeneath(BoundsRect(), Parent() ? Parent()->Color() : clBtnFace, photo,
                                         board ? board->PictureRect() : TRect{});
-    normalImage_ = under;
-    glowImage_ = under;
-    mediumImage_ = under;
-    if (Width() < 2 || Height() < 2)
-        return;  // too thin to have an inside to shade
-    const TRingWeights weights = RingWeights(Width(), Height());
-    const TLook looks[] = {{&normalImage_, normalStrength_, false},
-                           {&glowImage_, glowStrength_, true},
-                           {&mediumImage_, mediumStrength_, false}};
-    ShadeLooks(looks, 3, weights, shadeColor_);
+    looks_.Make(under, {shadeColor_, normalStrength_, glowStrength_, mediumStrength_});
 }
 
 void TBoardHighlight::Prepare()
@@ -156,10 +146,10 @@ void TBoardHighlight::Prepare()
 const TBitmap& TBoardHighlight::CurrentImage() const
 {
     if (popupActive_ && hot_)
-        return glowImage_;
+        return GlowImage();
     if (popupActive_ || hot_)
-        return mediumImage_;
-    return normalImage_;
+        return MediumImage();
+    return NormalImage();
 }
 
 void TBoardHighlight::BeforePaint()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "CircleLooks.h"
 #include "Control.h"
 #include "PopupCircle.h"
 #include "PopupHost.h"
@@ -39,9 +40,10 @@ public:
     float NormalStrength() const { return normalStrength_; }
     float GlowStrength() const { return glowStrength_; }
     float MediumStrength() const { return mediumStrength_; }
-    const TBitmap& NormalImage() const { return normalImage_; }
-    const TBitmap& GlowImage() const { return glowImage_; }
-    const TBitmap& MediumImage() const { return mediumImage_; }
+    // Each look is shaded the first time it is asked for (see TCircleLooks).
+    const TBitmap& NormalImage() const { return looks_.Normal(); }
+    const TBitmap& GlowImage() const { return looks_.Glow(); }
+    const TBitmap& MediumImage() const { return looks_.Medium(); }
     // The look the next paint copies.
     const TBitmap& CurrentImage() const;
 
@@ -61,7 +63,8 @@ public:
     std::vector<TBoardHighlight*> LinkGroup() const;
     bool IsLinkedWith(const TBoardHighlight* other) const;
 
-    // Blends the three looks over what the board shows beneath the circle.
+    // Makes the three looks afresh over what the board shows beneath the
+    // circle now; each is blended when it is first shown.
     void BuildShades();
     // Builds the looks and the circle's menu entry (at the first paint).
     void Prepare();
@@ -135,7 +138,7 @@ private:
     TRadioPanel* radioPanel_ = nullptr;
     TColor shadeColor_ = 0;
     float normalStrength_ = 0, glowStrength_ = 0, mediumStrength_ = 0;
-    TBitmap normalImage_, glowImage_, mediumImage_;
+    TCircleLooks looks_;
     bool prepared_ = false;
     bool hot_ = false;
     bool popupActive_ = false;

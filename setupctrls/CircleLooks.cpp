@@ -3,6 +3,7 @@
 #include "EllipseShade.h"
 #include "Picture.h"
 
+#include <algorithm>
 #include <vector>
 
 TCircleShade CircleShade(THighlightType type)
@@ -15,13 +16,44 @@ TCircleShade CircleShade(THighlightType type)
     }
 }
 
+namespace {
+// A circle narrower or lower than two pixels has no inside to shade.
+bool HasInside(const TBitmap& image) { return image.Width() >= 2 && image.Height() >= 2; }
+}  // namespace
+
 void ShadeEllipse(TBitmap& image, TColor color, float strength, bool glow)
 {
-    // A circle narrower or lower than two pixels has no inside to shade.
-    if (image.Width() < 2 || image.Height() < 2)
-        return;
-    const TLook look = {&image, strength, glow};
-    ShadeLooks(&look, 1, RingWeights(image.Width(), image.Height()), color);
+    if (HasInside(image))
+        ShadeLook({&image, strength, glow}, RingWeights(image.Width(), image.Height()), color);
+}
+
+void TCircleLooks::Make(const TBitmap& beneath, const TCircleShade& shade)
+{
+    shade_ = shade;
+    beneath_ = beneath;
+    weights_.reset();
+    for (TLazyLook& look : looks_)
+        look = {TBitmap(), true};
+}
+
+const TBitmap& TCircleLooks::Look(TWhich which) const
+{
+    TLazyLook& look = looks_[which];
+    if (!look.pending)
+        return look.image;
+    look.pending = false;
+    look.image = beneath_;
+    if (HasInside(beneath_)) {
+        if (!weights_)
+            weights_ = RingWeights(beneath_.Width(), beneath_.Height());
+        const float strength = which == kNormal ? shade_.normal : which == kMedium ? shade_.medium : shade_.glow;
+        ShadeLook({&look.image, strength, which == kGlow}, *weights_, shade_.color);
+    }
+    if (std::none_of(looks_.begin(), looks_.end(), [](const TLazyLook& l) { return l.pending; })) {
+        beneath_ = TBitmap();
+        weights_.reset();
+    }
+    return look.image;
 }
 
 TBitmap PixelsBeneath(const TRect& circle, TColor background, const TGraphic* photo, const TRect& pictureRect)

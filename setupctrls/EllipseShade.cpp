@@ -98,39 +98,27 @@ namespace {
 // side in double precision. The conversion back rounds halves to even (the
 // processor's default rounding); packing saturates to 0..255, and the pixel's
 // top byte is kept. No fused multiply-add: each product is rounded on its own.
-__attribute__((target("avx2"))) void ShadeLooksAvx2(const TLook* looks, int count, const TRingWeights& weights,
-                                                    TColor color)
+__attribute__((target("avx2"))) void ShadeLookAvx2(const TLook& look, const TRingWeights& weights, TColor color)
 {
     const __m256d tint =
         _mm256_setr_pd(static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
                        static_cast<double>(color & 0xFF), 0.0);
     const __m256d white = _mm256_set1_pd(255.0), lowest = _mm256_setzero_pd();
-    constexpr int kMaxLooks = 4;
-    uint32_t* lines[kMaxLooks];
-    for (int first = 0; first < count; first += kMaxLooks) {
-        const int n = std::min(kMaxLooks, count - first);
-        for (int y = 0; y < weights.Height; ++y) {
-            for (int i = 0; i < n; ++i)
-                lines[i] = reinterpret_cast<uint32_t*>(looks[first + i].Image->ScanLine(y));
-            const float* row = weights.Weight.data() + static_cast<size_t>(y) * weights.Width;
-            for (int x = weights.First[y]; x < weights.Last[y]; ++x) {
-                // Every look starts from the same photograph: read and widen it once.
-                const uint32_t pixel = lines[0][x];
-                const __m256d photo = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(pixel))));
-                for (int i = 0; i < n; ++i) {
-                    const TLook& look = looks[first + i];
-                    const Factors f = FactorsOf(row[x], look.Strength, look.Glow);
-                    const __m256d base = f.white ? white : photo;
-                    const __m256d a = _mm256_set1_pd(static_cast<double>(f.a));
-                    const __m256d b = _mm256_set1_pd(static_cast<double>(f.b));
-                    const __m256d sum = _mm256_min_pd(
-                        _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(base, b), _mm256_mul_pd(tint, a)), lowest), white);
-                    const __m128i ints = _mm256_cvtpd_epi32(sum);
-                    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
-                    lines[i][x] =
-                        (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
-                }
-            }
+    for (int y = 0; y < weights.Height; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(look.Image->ScanLine(y));
+        const float* row = weights.Weight.data() + static_cast<size_t>(y) * weights.Width;
+        for (int x = weights.First[y]; x < weights.Last[y]; ++x) {
+            const uint32_t pixel = line[x];
+            const Factors f = FactorsOf(row[x], look.Strength, look.Glow);
+            const __m256d base =
+                f.white ? white : _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(pixel))));
+            const __m256d a = _mm256_set1_pd(static_cast<double>(f.a));
+            const __m256d b = _mm256_set1_pd(static_cast<double>(f.b));
+            const __m256d sum = _mm256_min_pd(
+                _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(base, b), _mm256_mul_pd(tint, a)), lowest), white);
+            const __m128i ints = _mm256_cvtpd_epi32(sum);
+            const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(ints, ints), ints);
+            line[x] = (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
         }
     }
 }
@@ -224,28 +212,22 @@ TRingWeights RingWeightsPlain(int W, int H)
     return MakeRingWeights(W, H, [](float*, int, float, float) { return 0; });
 }
 
-void ShadeWithWeightsPlain(TBitmap& image, const TRingWeights& weights, TColor color, float strength, bool glow)
+void ShadeLookPlain(const TLook& look, const TRingWeights& weights, TColor color)
 {
     const double tint[3] = {static_cast<double>((color >> 16) & 0xFF), static_cast<double>((color >> 8) & 0xFF),
                             static_cast<double>(color & 0xFF)};
     for (int y = 0; y < weights.Height; ++y) {
-        uint8_t* line = image.ScanLine(y);  // B, G, R, unused
+        uint8_t* line = look.Image->ScanLine(y);  // B, G, R, unused
         const float* row = weights.Weight.data() + static_cast<size_t>(y) * weights.Width;
         for (int x = 0; x < weights.Width; ++x) {
             if (row[x] < 0.0f)
                 continue;
-            const Factors f = FactorsOf(row[x], strength, glow);
+            const Factors f = FactorsOf(row[x], look.Strength, look.Glow);
             uint8_t* px = line + 4 * x;
             for (int c = 0; c < 3; ++c)
                 px[c] = RoundChannel(f.white ? 255.0 : static_cast<double>(px[c]), tint[c], f);
         }
     }
-}
-
-void ShadeLooksPlain(const TLook* looks, int count, const TRingWeights& weights, TColor color)
-{
-    for (int i = 0; i < count; ++i)
-        ShadeWithWeightsPlain(*looks[i].Image, weights, color, looks[i].Strength, looks[i].Glow);
 }
 
 #if defined(VX_SHADE_AVX2)
@@ -255,14 +237,14 @@ TRingWeights RingWeightsVector(int W, int H) { return MakeRingWeights(W, H, Ring
 
 const TShadePath& PlainShadePath()
 {
-    static const TShadePath path{"plain", RingWeightsPlain, ShadeLooksPlain};
+    static const TShadePath path{"plain", RingWeightsPlain, ShadeLookPlain};
     return path;
 }
 
 const TShadePath* VectorShadePath()
 {
 #if defined(VX_SHADE_AVX2)
-    static const TShadePath path{"AVX2", RingWeightsVector, ShadeLooksAvx2};
+    static const TShadePath path{"AVX2", RingWeightsVector, ShadeLookAvx2};
     if (HaveAvx2())
         return &path;
 #endif
@@ -275,8 +257,8 @@ TRingWeights RingWeights(int W, int H)
     return (vector ? *vector : PlainShadePath()).Weights(W, H);
 }
 
-void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color)
+void ShadeLook(const TLook& look, const TRingWeights& weights, TColor color)
 {
     const TShadePath* vector = VectorShadePath();
-    (vector ? *vector : PlainShadePath()).Shade(looks, count, weights, color);
+    (vector ? *vector : PlainShadePath()).Shade(look, weights, color);
 }

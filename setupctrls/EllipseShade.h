@@ -9,8 +9,8 @@
 #include <vector>
 
 // The blend weight of every pixel of a W by H circle, row by row, and -1
-// outside the ellipse. It depends only on the size, so the three looks of a
-// circle share one map. Each row also records where its inside begins and ends.
+// outside the ellipse. It depends only on the size, so the looks of a circle
+// share one map. Each row also records where its inside begins and ends.
 struct TRingWeights {
     int Width = 0, Height = 0;
     std::vector<float> Weight;
@@ -26,7 +26,6 @@ struct TLook {
     bool Glow;
 };
 
-// Shades several looks of one circle whose images hold the same pixels to
-// begin with: each pixel is read once and blended once per look. The weights
-// are made for the images' size.
-void ShadeLooks(const TLook* looks, int count, const TRingWeights& weights, TColor color);
+// Shades one look of a circle in place, over the pixels its image holds. The
+// weights are made for the image's size.
+void ShadeLook(const TLook& look, const TRingWeights& weights, TColor color);

@@ -1,6 +1,6 @@
 #pragma once
 // The two ways the circle shading is computed, each on its own: the plain
-// one, and the vector one that RingWeights and ShadeLooks take where the
+// one, and the vector one that RingWeights and ShadeLook take where the
 // processor has AVX2. For the tests, which hold each way to the rule whatever
 // processor they run on picks.
 #include "EllipseShade.h"
@@ -8,7 +8,7 @@
 struct TShadePath {
     const char* Name;
     TRingWeights (*Weights)(int width, int height);
-    void (*Shade)(const TLook* looks, int count, const TRingWeights& weights, TColor color);
+    void (*Shade)(const TLook& look, const TRingWeights& weights, TColor color);
 };
 
 const TShadePath& PlainShadePath();

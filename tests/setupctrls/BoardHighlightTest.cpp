@@ -129,10 +129,10 @@ TEST_F(BoardHighlightTest, FastShadingEqualsThePlainDefinition)
         for (float strength : strengths)
             for (TColor color : colors) {
                 TBitmap fast[2] = {photo, photo}, plain[2] = {photo, photo};
-                const TLook fastLooks[] = {{&fast[0], strength, false}, {&fast[1], strength, true}};
-                const TLook plainLooks[] = {{&plain[0], strength, false}, {&plain[1], strength, true}};
-                ShadeLooks(fastLooks, 2, weights, color);
-                PlainShadePath().Shade(plainLooks, 2, weights, color);
+                for (int glow = 0; glow < 2; ++glow) {
+                    ShadeLook({&fast[glow], strength, glow == 1}, weights, color);
+                    PlainShadePath().Shade({&plain[glow], strength, glow == 1}, weights, color);
+                }
                 for (int i = 0; i < 2; ++i)
                     ASSERT_EQ(fast[i].Image(), plain[i].Image())
                         << size.X << "x" << size.Y << " strength " << strength << " colour " << color << " glow " << i;
@@ -171,29 +171,38 @@ TEST_F(BoardHighlightTest, TheBlendRoundsEachNamedValueOnce)
         EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[7 * 65 + 7]), std::bit_cast<uint32_t>(0.916666508f));
 
         TBitmap normal = Filled(65, 25, 0x00020101), glow = Filled(65, 25, 0x00020101);
-        const TLook looks[] = {{&normal, 0.5f, false}, {&glow, 1.0f, true}};
-        path->Shade(looks, 2, weights, clYellow);
+        path->Shade({&normal, 0.5f, false}, weights, clYellow);
+        path->Shade({&glow, 1.0f, true}, weights, clYellow);
         EXPECT_EQ(normal.Pixel(42, 21), TColor(0x00014141));
         EXPECT_EQ(glow.Pixel(7, 7), TColor(0x00D4FFFF));
     }
 }
 
+// Each look is blended the first time it is shown, yet all three are those
+// of the moment the looks were made: the photograph beneath the circle then,
+// in the tint and strengths of its kind then, whatever moved or changed since
+// and in whichever order the looks are first asked for.
 TEST_F(BoardHighlightTest, LooksAreTheBlendOfThePhotographUnderTheCircle)
 {
     Board b;
     TBoardHighlight* h = b.Circle("Base Address");
     h->SetBounds(144, 288, 57, 33);
     h->BuildShades();
+    h->SetBounds(0, 0, 57, 33);
+    h->SetHighlightType(htOptions);
     const QImage& photo = b.image->Picture().Graphic()->Image();
     TBitmap expected(57, 33);
     for (int y = 0; y < 33; ++y)
         for (int x = 0; x < 57; ++x)
             reinterpret_cast<uint32_t*>(expected.ScanLine(y))[x] = photo.pixel(144 + x, 288 + y);
-    TBitmap medium = expected;
+    TBitmap medium = expected, glow = expected;
     ShadeEllipse(expected, clYellow, 0.5f, false);
     ShadeEllipse(medium, clYellow, 0.75f, false);
+    ShadeEllipse(glow, clYellow, 1.0f, true);
+    EXPECT_EQ(h->GlowImage().Image(), glow.Image());
     EXPECT_EQ(h->NormalImage().Image(), expected.Image());
     EXPECT_EQ(h->MediumImage().Image(), medium.Image());
+    EXPECT_EQ(h->GlowImage().Image(), glow.Image()) << "a look shaded twice";
 }
 
 TEST_F(BoardHighlightTest, TitlesGiveCaptionAndIdentifier)
@@ -427,8 +436,8 @@ TEST_F(BoardHighlightTest, EveryShadingPathFollowsTheRule)
             for (float strength : strengths)
                 for (TColor color : colors) {
                     TBitmap looks[2] = {photo, photo};
-                    const TLook both[] = {{&looks[0], strength, false}, {&looks[1], strength, true}};
-                    path->Shade(both, 2, weights, color);
+                    for (int glow = 0; glow < 2; ++glow)
+                        path->Shade({&looks[glow], strength, glow == 1}, weights, color);
                     for (int glow = 0; glow < 2; ++glow)
                         for (int y = 0; y < size.Y; ++y)
                             for (int x = 0; x < size.X; ++x) {
