@@ -38,7 +38,6 @@ public:
     void Close();
     // Activates the window; the focus returns to its focused control.
     void SetFocus() override;
-    bool Active() const { return active_; }
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);

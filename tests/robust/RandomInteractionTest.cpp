@@ -26,8 +26,8 @@
 #include "Edit.h"
 #include "HelpForm.h"
 #include "Label.h"
-#include "LeaveWatch.h"
 #include "MainMenu.h"
+#include "PointerPoll.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
@@ -1013,7 +1013,7 @@ void Session::PointerOutsidePopups()
         if (Bounds(p->Left(), p->Top(), p->Width(), p->Height()).Contains(Seam().cursor))
             continue;
         model_.Close(group);
-        WaitUntil([p] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs);
+        WaitUntil([p] { return !p->isVisible(); }, 20 * TPointerPoll::kPollMs);
     }
 }
 
