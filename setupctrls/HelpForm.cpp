@@ -110,8 +110,6 @@ void THelpForm::StartButtonClick(TObject*)
     Hide();
     TWinControl* main = Application ? Application->MainForm() : nullptr;
     if (!main)
-        main = dynamic_cast<TWinControl*>(Owner());
-    if (!main)
         return;
     for (int i = 0, n = main->ControlCount(); i < n; ++i)
         if (auto* board = dynamic_cast<TBoardImage*>(main->Controls(i))) {

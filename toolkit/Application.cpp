@@ -4,7 +4,6 @@
 #include "DisplayGuard.h"
 #include "Form.h"
 #include "IconPixels.h"
-#include "Monitors.h"
 #include "Seams.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,7 +60,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessage
 {
     ReleaseQtMessages();
     Application = this;
-    TForm::SetHost(this);
+    TFormHost::SetCurrent(this);
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
         ahead.get();
     setQuitOnLastWindowClosed(false);
@@ -75,8 +74,8 @@ TApplication::~TApplication()
 {
     if (Application == this)
         Application = nullptr;
-    if (TForm::Host() == this)
-        TForm::SetHost(nullptr);
+    if (TFormHost::Current() == this)
+        TFormHost::SetCurrent(nullptr);
 }
 
 void TApplication::RequestPlatform(const QByteArray& name)
@@ -120,10 +119,16 @@ void TApplication::QueueCall(QObject* context, std::function<void()> call)
     QTimer::singleShot(0, context, [call = std::move(call)] { Guarded(call); });
 }
 
-void TApplication::SetMainForm(TForm* form)
+TForm* TApplication::MainForm() const { return mainForm_.data(); }
+
+void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+
+TRect TApplication::MainFormFrame() const
 {
-    mainForm_ = form;
-    Monitors::SetMainWindow(form);
+    if (!mainForm_)
+        return {};
+    const QRect g = mainForm_->frameGeometry();
+    return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
 int TApplication::Run()

@@ -57,7 +57,8 @@ const TControl* TForm::CentredOn() const
     if (Position() == poOwnerFormCenter)
         if (auto* ownerForm = dynamic_cast<TForm*>(Owner()))
             return ownerForm;
-    return Host() ? Host()->MainForm() : nullptr;
+    const TFormHost* host = TFormHost::Current();
+    return host ? host->MainForm() : nullptr;
 }
 
 void TForm::SetVisible(bool v)
@@ -97,7 +98,8 @@ void TForm::PollPointer(bool on)
 
 void TForm::Close()
 {
-    TCloseAction action = (Host() && Host()->MainForm() == this) ? caFree : caHide;
+    TFormHost* host = TFormHost::Current();
+    TCloseAction action = (host && host->MainForm() == this) ? caFree : caHide;
     DoClose(action);
     switch (action) {
     case caNone: return;
@@ -105,8 +107,8 @@ void TForm::Close()
     case caMinimize: showMinimized(); return;
     case caFree:
         SetVisible(false);
-        if (Host() && Host()->MainForm() == this)
-            Host()->Terminate();
+        if (host = TFormHost::Current(); host && host->MainForm() == this)
+            host->Terminate();
         return;
     }
 }
@@ -212,17 +214,9 @@ void TForm::NotePainted()
     if (paintedOnce_)
         return;
     paintedOnce_ = true;
-    if (Host())
-        Host()->FormPainted(this);
+    if (TFormHost* host = TFormHost::Current())
+        host->FormPainted(this);
 }
-
-namespace {
-TFormHost* formHost = nullptr;
-}  // namespace
-
-TFormHost* TForm::Host() { return formHost; }
-
-void TForm::SetHost(TFormHost* host) { formHost = host; }
 
 bool TForm::IsReference(const String& property) const
 {

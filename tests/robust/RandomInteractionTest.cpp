@@ -19,6 +19,7 @@
 //
 // A failure prints the seed and the shortest list of events found that still
 // breaks the rule, replayed each time on a fresh window.
+#include "Application.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Button.h"
@@ -676,6 +677,7 @@ public:
         Seam().screen = {1280, 1024};
         Seam().cursor = {-5000, -5000};
         form_ = std::make_unique<TMainForm>(nullptr);
+        Application->SetMainForm(form_.get());  // as the program's entry makes it
         form_->ShowWindow();
         // The first paint prepares the circles and menus, the last circle last.
         if (!WaitUntil([this] { return form_->Field<TBoardHighlight>("PowerSelHighlight")->BoardMenu(); }))
@@ -741,6 +743,7 @@ public:
     }
     ~Session()
     {
+        Application->SetMainForm(nullptr);
         form_.reset();
         ProcessEvents();
     }
