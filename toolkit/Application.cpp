@@ -65,8 +65,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessage
         ahead.get();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
-    connect(this, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { Guarded([this] { Idle(); }); });
+    connect(this, &QApplication::focusChanged, this,
+            [this](QWidget* o, QWidget* n) { Guarded([&] { FocusChanged(o, n); }); });
     Accessibility::Install();
 }
 
@@ -178,13 +180,14 @@ void TApplication::HandleException(const std::exception& e) { ReportException(e)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Opaque controls that cover a window's whole client area (the
-    // photograph on a small screen) keep Qt from painting the client area
-    // itself, so any paint inside the window counts as the window's paint.
-    if (event->type() == QEvent::Paint && receiver->isWidgetType())
-        if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()))
-            form->NotePainted();
     try {
+        // Opaque controls that cover a window's whole client area (the
+        // photograph on a small screen) keep Qt from painting the client
+        // area itself, so any paint inside the window counts as the window's
+        // paint.
+        if (event->type() == QEvent::Paint && receiver->isWidgetType())
+            if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()))
+                form->NotePainted();
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         HandleException(e);
@@ -201,7 +204,7 @@ void TApplication::FocusChanged(QWidget*, QWidget* now)
         if (!c)
             continue;
         if (TForm* f = c->ParentForm(); f && f != c)
-            Guarded([f, c] { f->FocusControl(c); });
+            f->FocusControl(c);
         return;
     }
 }

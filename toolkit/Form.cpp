@@ -74,13 +74,14 @@ void TForm::SetVisible(bool v)
 
 void TForm::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange) {
-        bool active = isActiveWindow();
-        if (active != active_) {
+    if (e->type() == QEvent::ActivationChange)
+        Guarded([this] {
+            const bool active = isActiveWindow();
+            if (active == active_)
+                return;
             active_ = active;
-            Guarded([this, active] { Activate(active); });
-        }
-    }
+            Activate(active);
+        });
     TFramedWindow::changeEvent(e);
 }
 
@@ -197,14 +198,22 @@ void TForm::ColorChanged()
 
 void TForm::keyPressEvent(QKeyEvent* e)
 {
-    int key = e->key();
+    const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-        for (TControl* c : findChildren<TControl*>())
-            if (c->ParentForm() == this && c->isVisible() && c->isEnabled() && c->WantsDialogKey(key)) {
-                e->accept();
-                Guarded([c, key] { c->DialogKey(key); });
-                return;
-            }
+        // A key a control takes is not handed on, even when its handler fails.
+        bool taken = false;
+        Guarded([&] {
+            for (TControl* c : findChildren<TControl*>())
+                if (c->ParentForm() == this && c->isVisible() && c->isEnabled() && c->WantsDialogKey(key)) {
+                    taken = true;
+                    c->DialogKey(key);
+                    return;
+                }
+        });
+        if (taken) {
+            e->accept();
+            return;
+        }
     }
     TFramedWindow::keyPressEvent(e);
 }
