@@ -54,7 +54,6 @@ public:
     double AspectRatio() const { return aspectRatio_; }
     int OriginLeft() const { return originLeft_; }
     int OriginTop() const { return originTop_; }
-    bool OriginRecorded() const { return originRecorded_; }
     bool Opaque() const { return opaque_; }
     bool Painting() const { return painting_; }
 

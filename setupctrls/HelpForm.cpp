@@ -110,8 +110,6 @@ void THelpForm::StartButtonClick(TObject*)
     Hide();
     TWinControl* main = Application ? Application->MainForm() : nullptr;
     if (!main)
-        main = dynamic_cast<TWinControl*>(Owner());
-    if (!main)
         return;
     // Unlike the circles (AsBoard), the Start button takes a board of a
     // derived class too: all it asks of it is to start the sequence.

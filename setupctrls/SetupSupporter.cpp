@@ -32,11 +32,7 @@ TSetupSupporter::~TSetupSupporter()
     // A help window still waiting to be shown will not be shown by a
     // component on its way out.
     helpPending_ = false;
-    try {
-        UpdateTickTimer();
-    } catch (const std::exception& e) {
-        ReportException(e);
-    }
+    Guarded([this] { UpdateTickTimer(); });
 }
 
 void TSetupSupporter::SetChannels(int v)
@@ -64,11 +60,7 @@ void TSetupSupporter::AppIdle(TObject*, bool&)
     // Only the first idle moment after the main window painted builds.
     if (Application)
         Application->OnIdle = nullptr;
-    try {
-        BuildSupport();
-    } catch (const std::exception& e) {
-        ReportException(e);
-    }
+    Guarded([this] { BuildSupport(); });
 }
 
 void TSetupSupporter::BuildSupport()

@@ -4,8 +4,14 @@
 // no member that only tests call.
 #pragma once
 
+#include "Control.h"
+
 struct TestAccess {
     // Controls and windows (toolkit).
+
+    // Repaints the control has asked for so far: writing a property's current
+    // value asks for none.
+    static int InvalidateCount(const TControl& c) { return c.invalidateCount_; }
 
     // Wrapped widgets, the driver library and the support component.
 

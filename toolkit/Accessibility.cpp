@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Control.h"
+#include "Seams.h"
 #include "WinControl.h"
 
 #include <QAccessible>
@@ -87,6 +88,9 @@ void CollectReadable(QWidget* container, QWidget* origin, QList<QWidget*>& out, 
     }
 }
 
+// Every answer to a reader runs code of the controls; an error there goes to
+// the standard error report and the reader gets an empty answer.
+
 // One item of a drop-down list. Qt's own list of a drop-down list lives in
 // its pop-up window and choosing there only marks a row; a reader's choice
 // must be the user's pick, which runs the list's change handler.
@@ -94,7 +98,10 @@ class TListItemAccessible : public QAccessibleInterface, public QAccessibleActio
 public:
     TListItemAccessible(TControl* list, int index) : list_(list), index_(index) {}
 
-    bool isValid() const override { return list_ && index_ < list_->AccessItemCount(); }
+    bool isValid() const override
+    {
+        return GuardedOr(false, [&] { return list_ && index_ < list_->AccessItemCount(); });
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
@@ -106,7 +113,7 @@ public:
     {
         if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
             return QString();
-        return list_->AccessItemText(index_);
+        return GuardedOr(QString(), [&] { return list_->AccessItemText(index_); });
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -121,7 +128,7 @@ public:
     {
         QAccessible::State s;
         s.selectable = true;
-        s.selected = isValid() && list_->AccessItemIndex() == index_;
+        s.selected = isValid() && GuardedOr(false, [&] { return list_->AccessItemIndex() == index_; });
         s.invisible = !list_ || !list_->isVisible();
         return s;
     }
@@ -161,15 +168,22 @@ public:
 
     QAccessibleInterface* parent() const override
     {
-        return QAccessible::queryAccessibleInterface(ReadableParent(widget()));
+        return GuardedOr<QAccessibleInterface*>(
+            nullptr, [&] { return QAccessible::queryAccessibleInterface(ReadableParent(widget())); });
     }
     int childCount() const override
     {
-        if (IsList())
-            return Control()->AccessItemCount();
-        return static_cast<int>(Children().size());
+        return GuardedOr(0, [&] {
+            if (IsList())
+                return Control()->AccessItemCount();
+            return static_cast<int>(Children().size());
+        });
     }
     QAccessibleInterface* child(int index) const override
+    {
+        return GuardedOr<QAccessibleInterface*>(nullptr, [&] { return ChildAt(index); });
+    }
+    QAccessibleInterface* ChildAt(int index) const
     {
         if (IsList()) {
             SyncItems();
@@ -182,6 +196,10 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        return GuardedOr(-1, [&] { return IndexOf(child); });
+    }
+    int IndexOf(const QAccessibleInterface* child) const
+    {
         if (!child)
             return -1;
         if (IsList()) {
@@ -193,6 +211,10 @@ public:
     }
     QAccessibleInterface* focusChild() const override
     {
+        return GuardedOr<QAccessibleInterface*>(nullptr, [&] { return FocusChild(); });
+    }
+    QAccessibleInterface* FocusChild() const
+    {
         if (Inner())
             return nullptr;
         QWidget* focus = QApplication::focusWidget();
@@ -203,6 +225,10 @@ public:
     }
 
     QAccessible::Role role() const override
+    {
+        return GuardedOr(QAccessible::Client, [&] { return Role(); });
+    }
+    QAccessible::Role Role() const
     {
         switch (Control()->AccessRole()) {
         case TAccessRole::Picture: return QAccessible::Graphic;
@@ -223,6 +249,10 @@ public:
 
     QAccessible::State state() const override
     {
+        return GuardedOr(QAccessible::State(), [&] { return State(); });
+    }
+    QAccessible::State State() const
+    {
         QAccessible::State s = QAccessibleWidget::state();
         if (QAccessibleInterface* inner = Inner()) {
             QAccessible::State own = s;
@@ -242,6 +272,10 @@ public:
     }
 
     QString text(QAccessible::Text t) const override
+    {
+        return GuardedOr(QString(), [&] { return Text(t); });
+    }
+    QString Text(QAccessible::Text t) const
     {
         TControl* c = Control();
         QAccessibleInterface* inner = Inner();
@@ -268,11 +302,17 @@ public:
 
     QRect rect() const override
     {
-        QAccessibleInterface* inner = Inner();
-        return inner ? inner->rect() : QAccessibleWidget::rect();
+        return GuardedOr(QRect(), [&] {
+            QAccessibleInterface* inner = Inner();
+            return inner ? inner->rect() : QAccessibleWidget::rect();
+        });
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return GuardedOr<void*>(nullptr, [&] { return InterfaceCast(t); });
+    }
+    void* InterfaceCast(QAccessible::InterfaceType t)
     {
         if (QAccessibleInterface* inner = Inner()) {
             if (t == QAccessible::EditableTextInterface && IsList())
@@ -286,6 +326,10 @@ public:
     // what a click does.
     QStringList actionNames() const override
     {
+        return GuardedOr(QStringList(), [&] { return ActionNames(); });
+    }
+    QStringList ActionNames() const
+    {
         if (dynamic_cast<TWinControl*>(Control()))
             return QAccessibleWidget::actionNames();
         switch (Control()->AccessRole()) {
@@ -297,10 +341,12 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (dynamic_cast<TWinControl*>(Control()))
-            return QAccessibleWidget::doAction(name);
-        if (actionNames().contains(name))
-            Guarded([c = Control()] { c->AccessPress(); });
+        Guarded([&] {
+            if (dynamic_cast<TWinControl*>(Control()))
+                QAccessibleWidget::doAction(name);
+            else if (ActionNames().contains(name))
+                Control()->AccessPress();
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -335,8 +381,10 @@ private:
 
 QAccessibleInterface* ControlFactory(const QString&, QObject* o)
 {
-    TControl* c = AsControl(o);
-    return c ? new TControlAccessible(c) : nullptr;
+    return GuardedOr<QAccessibleInterface*>(nullptr, [o]() -> QAccessibleInterface* {
+        TControl* c = AsControl(o);
+        return c ? new TControlAccessible(c) : nullptr;
+    });
 }
 
 // --- Notifications ---------------------------------------------------------
@@ -449,11 +497,12 @@ bool TypedEventsAreTyped(QAccessibleEvent* e)
 
 void Handler(QAccessibleEvent* e)
 {
-    if (!TypedEventsAreTyped(e)) {
-        Deliver(e);
-        return;
-    }
-    Filter(e);
+    Guarded([e] {
+        if (TypedEventsAreTyped(e))
+            Filter(e);
+        else
+            Deliver(e);
+    });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "DisplayGuard.h"
 #include "Form.h"
 #include "IconPixels.h"
-#include "Monitors.h"
 #include "Seams.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,13 +60,15 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessage
 {
     ReleaseQtMessages();
     Application = this;
-    TForm::SetHost(this);
+    TFormHost::SetCurrent(this);
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())
         ahead.get();
     setQuitOnLastWindowClosed(false);
     InstallFontSubstitutes();
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
-    connect(this, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { Guarded([this] { Idle(); }); });
+    connect(this, &QApplication::focusChanged, this,
+            [this](QWidget* o, QWidget* n) { Guarded([&] { FocusChanged(o, n); }); });
     Accessibility::Install();
 }
 
@@ -75,8 +76,8 @@ TApplication::~TApplication()
 {
     if (Application == this)
         Application = nullptr;
-    if (TForm::Host() == this)
-        TForm::SetHost(nullptr);
+    if (TFormHost::Current() == this)
+        TFormHost::SetCurrent(nullptr);
 }
 
 void TApplication::RequestPlatform(const QByteArray& name)
@@ -120,10 +121,16 @@ void TApplication::QueueCall(QObject* context, std::function<void()> call)
     QTimer::singleShot(0, context, [call = std::move(call)] { Guarded(call); });
 }
 
-void TApplication::SetMainForm(TForm* form)
+TForm* TApplication::MainForm() const { return mainForm_.data(); }
+
+void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+
+TRect TApplication::MainFormFrame() const
 {
-    mainForm_ = form;
-    Monitors::SetMainWindow(form);
+    if (!mainForm_)
+        return {};
+    const QRect g = mainForm_->frameGeometry();
+    return Bounds(g.x(), g.y(), g.width(), g.height());
 }
 
 int TApplication::Run()
@@ -173,13 +180,14 @@ void TApplication::HandleException(const std::exception& e) { ReportException(e)
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Opaque controls that cover a window's whole client area (the
-    // photograph on a small screen) keep Qt from painting the client area
-    // itself, so any paint inside the window counts as the window's paint.
-    if (event->type() == QEvent::Paint && receiver->isWidgetType())
-        if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()))
-            form->NotePainted();
     try {
+        // Opaque controls that cover a window's whole client area (the
+        // photograph on a small screen) keep Qt from painting the client
+        // area itself, so any paint inside the window counts as the window's
+        // paint.
+        if (event->type() == QEvent::Paint && receiver->isWidgetType())
+            if (auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window()))
+                form->NotePainted();
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         HandleException(e);
@@ -196,7 +204,7 @@ void TApplication::FocusChanged(QWidget*, QWidget* now)
         if (!c)
             continue;
         if (TForm* f = c->ParentForm(); f && f != c)
-            Guarded([f, c] { f->FocusControl(c); });
+            f->FocusControl(c);
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "Types.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -42,9 +43,10 @@ public:
     // The desktop entry the program's windows belong to (without ".desktop").
     void SetDesktopFileName(const String& name);
 
-    TForm* MainForm() const override { return mainForm_; }
+    TForm* MainForm() const override;
     // The main window, on whose monitor the other windows open.
     void SetMainForm(TForm* form);
+    TRect MainFormFrame() const override;
 
     // Shows the main form as it is stored (maximized here) and runs the loop
     // until the main form closes.
@@ -69,7 +71,7 @@ private:
     void Idle();
     void FocusChanged(QWidget* old, QWidget* now);
 
-    TForm* mainForm_ = nullptr;
+    QPointer<TForm> mainForm_;  // reads null once the window is freed
     bool running_ = false;  // inside Run's message loop
     bool inIdle_ = false;
 };

@@ -1,13 +1,10 @@
 #include "Control.h"
 
 #include "Canvas.h"
+#include "PointerPoll.h"
 
-#include <QAccessible>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
-#include <cmath>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
 {
@@ -43,7 +40,7 @@ void TControl::SetParent(TControlParent* parent)
             setFont(font_.ToQFont());
             FontChanged();
         }
-        UpdateAnchorRules();
+        TakeAnchorReference();
         if (align_ != alNone)
             parent->AlignControls();
     }
@@ -75,27 +72,9 @@ void TControl::SetAccessName(const String& name)
 
 void TControl::AccessStateChanged()
 {
-    const bool checked = AccessChecked();
-    const String description = AccessDescription();
-    const bool checkedChanged = checked != announcedChecked_;
-    const bool descriptionChanged = description != announcedDescription_;
-    if (!checkedChanged && !descriptionChanged)
-        return;
-    announcedChecked_ = checked;
-    announcedDescription_ = description;
-    if (Destroying())
-        return;
-    if (checkedChanged) {
-        QAccessible::State changed;
-        changed.checked = true;
-        changed.pressed = AccessRole() == TAccessRole::ToggleButton;
-        QAccessibleStateChangeEvent e(this, changed);
-        QAccessible::updateAccessibility(&e);
-    }
-    if (descriptionChanged) {
-        QAccessibleEvent e(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&e);
-    }
+    const TStateAnnouncer::TChange change = announced_.Note(AccessChecked(), AccessDescription());
+    if (change.Any() && !Destroying())
+        TStateAnnouncer::Tell(this, change, AccessRole() == TAccessRole::ToggleButton);
 }
 
 void TControl::SetBoundsRaw(const TRect& r)
@@ -125,16 +104,10 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (r == bounds_)
         return;
     SetBoundsRaw(r);
-    if (!anchoring_)
-        UpdateAnchorRules();
+    if (!placingAnchored_)
+        TakeAnchorReference();
     if (parent_ && align_ != alNone)
         parent_->AlignControls();
-}
-
-TPoint TControl::ClientToScreen(TPoint p) const
-{
-    QPoint g = mapToGlobal(QPoint(p.X, p.Y));
-    return {g.x(), g.y()};
 }
 
 void TControl::SetVisible(bool v)
@@ -168,49 +141,27 @@ void TControl::SetAnchors(Tk::TAnchors a)
 {
     if (!Change(anchors_, a))
         return;
-    UpdateAnchorRules();
+    TakeAnchorReference();
 }
 
-void TControl::UpdateAnchorRules()
+void TControl::TakeAnchorReference()
 {
-    anchorBounds_ = bounds_;
-    if (parent_) {
-        anchorParentWidth_ = parent_->AsControl()->ClientWidth();
-        anchorParentHeight_ = parent_->AsControl()->ClientHeight();
-    }
+    if (parent_)
+        anchoring_.TakeReference(bounds_, {parent_->AsControl()->ClientWidth(), parent_->AsControl()->ClientHeight()});
+    else
+        anchoring_.TakeReference(bounds_);
 }
 
-namespace {
-// One axis of the anchoring rule: keep the distance to each anchored edge; a
-// control anchored to neither edge keeps its centre at the same fraction.
-void AnchorAxis(bool nearEdge, bool farEdge, int basePos, int baseSize, int baseParent, int parent, int& pos, int& size)
+void TControl::PlaceAnchored(TSize parentClient)
 {
-    pos = basePos;
-    size = baseSize;
-    int delta = parent - baseParent;
-    if (nearEdge && farEdge) {
-        size = std::max(0, baseSize + delta);
-    } else if (farEdge) {
-        pos = basePos + delta;
-    } else if (!nearEdge && baseParent > 0) {
-        double centre = (basePos + baseSize / 2.0) * parent / baseParent;
-        pos = static_cast<int>(std::lround(centre - baseSize / 2.0));
-    }
-}
-}  // namespace
-
-void TControl::ApplyAnchors(int parentWidth, int parentHeight)
-{
-    if (align_ != alNone || anchors_ == (akLeft | akTop))
+    if (align_ != alNone)
         return;
-    int left, width, top, height;
-    AnchorAxis(anchors_ & akLeft, anchors_ & akRight, anchorBounds_.Left, anchorBounds_.Width(), anchorParentWidth_,
-               parentWidth, left, width);
-    AnchorAxis(anchors_ & akTop, anchors_ & akBottom, anchorBounds_.Top, anchorBounds_.Height(), anchorParentHeight_,
-               parentHeight, top, height);
-    anchoring_ = true;
-    SetBoundsRaw(Bounds(left, top, width, height));
-    anchoring_ = false;
+    const std::optional<TRect> r = anchoring_.Place(anchors_, parentClient);
+    if (!r)
+        return;
+    placingAnchored_ = true;
+    SetBoundsRaw(*r);
+    placingAnchored_ = false;
 }
 
 void TControl::SetCaption(const String& text)
@@ -383,47 +334,34 @@ void TControl::enterEvent(QEnterEvent*)
 
 void TControl::leaveEvent(QEvent*)
 {
-    // A window system reports leaves that are none: a window manager's grab
-    // as it maps or raises a window elsewhere takes the pointer from the
-    // control for a moment while it rests on it. The pointer has left only
-    // when it is somewhere else now, or over another window on top.
-    if (PointerRestsHere()) {
-        // The window system will not tell the real leave either: it has the
-        // pointer gone already.
-        WatchForLeave();
-        return;
-    }
-    Guarded([this] { Perform(CM_MOUSELEAVE, 0, 0); });
+    Guarded([this] {
+        // A window system reports leaves that are none: a window manager's
+        // grab as it maps or raises a window elsewhere takes the pointer from
+        // the control for a moment while it rests on it. The pointer has left
+        // only when it is somewhere else now, or over another window on top.
+        if (TPointerPoll::RestsOn(this)) {
+            // The window system will not tell the real leave either: it has
+            // the pointer gone already.
+            WatchForLeave();
+            return;
+        }
+        Perform(CM_MOUSELEAVE, 0, 0);
+    });
 }
 
 void TControl::WatchForLeave()
 {
-    if (watchingLeave_)
-        return;
-    watchingLeave_ = true;
-    QTimer::singleShot(kLeavePollMs, this, [this] {
-        watchingLeave_ = false;
-        if (PointerRestsHere())
-            WatchForLeave();
-        else
-            Guarded([this] { Perform(CM_MOUSELEAVE, 0, 0); });
-    });
+    if (!leavePoll_)
+        leavePoll_ = new TPointerPoll(this, [this] { LeavePollTick(); });
+    leavePoll_->SetOn(true);
 }
 
-bool TControl::PointerRestsHere() const
+void TControl::LeavePollTick()
 {
-    const TPoint p = Seams::CursorPos();
-    const QPoint at(p.X, p.Y);
-    if (!isVisible() || !rect().contains(mapFromGlobal(at)))
-        return false;
-    // Another window of the program over the pointer (a popup that stays on
-    // top, shown over the control) has taken it. Asking the window system
-    // which window is on top tells nothing under a compositing manager, whose
-    // overlay covers every window.
-    const QWidget* own = window();
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != own && w->isVisible() && w->frameGeometry().contains(at))
-            return false;
-    return true;
+    if (TPointerPoll::RestsOn(this))
+        return;
+    leavePoll_->SetOn(false);
+    Perform(CM_MOUSELEAVE, 0, 0);
 }
+
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::NoFocus); }

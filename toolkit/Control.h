@@ -4,10 +4,12 @@
 // and pointer enter/leave notifications, and a message entry point.
 #pragma once
 
+#include "Anchoring.h"
 #include "Component.h"
 #include "ControlParent.h"
 #include "Font.h"
 #include "Seams.h"
+#include "StateAnnouncer.h"
 
 #include <QWidget>
 #include <functional>
@@ -15,12 +17,20 @@
 class TWinControl;
 class TForm;
 class TCanvas;
+class TPointerPoll;
 
 // Private messages a control understands through Perform.
 constexpr unsigned CM_MOUSEENTER = 0xB013;
 constexpr unsigned CM_MOUSELEAVE = 0xB014;
-constexpr unsigned WM_USER = 0x0400;
 
+// The one base of every control and window. It stays one class, at more lines
+// than the rest: it is the platform's vocabulary of a control (the properties
+// the stored layout writes, the notifications every control kind overrides,
+// the paint phases and the screen reader's hooks), and each of those is a
+// member a subclass or the layout reaches by name. What stands apart from the
+// widget lives in units of its own: the anchoring arithmetic (TAnchoring),
+// what readers were told (TStateAnnouncer) and the pointer poll
+// (TPointerPoll).
 class TControl : public QWidget, public TComponent {
     Q_OBJECT
     Q_PROPERTY(Tk::TAlign Align READ Align WRITE SetAlign)
@@ -36,10 +46,6 @@ class TControl : public QWidget, public TComponent {
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 
 public:
-    // How often a control that heard a leave that was none asks where the
-    // pointer is.
-    static constexpr int kLeavePollMs = 100;
-
     explicit TControl(TComponent* owner);
     ~TControl() override;
     QObject* MetaObject() override { return this; }
@@ -54,7 +60,6 @@ public:
     int Width() const { return bounds_.Width(); }
     int Height() const { return bounds_.Height(); }
     void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     virtual void SetBounds(int left, int top, int width, int height);
@@ -62,8 +67,6 @@ public:
     virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
     int ClientWidth() const { return ClientRect().Width(); }
     int ClientHeight() const { return ClientRect().Height(); }
-    // Screen position of a client point of this control.
-    TPoint ClientToScreen(TPoint p) const;
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool v);
@@ -102,10 +105,8 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool v) { showHint_ = v; }
 
-    // Asks for a repaint; nothing is drawn at once. Counted, so tests can see
-    // that writing a property's current value requests none.
+    // Asks for a repaint; nothing is drawn at once.
     void Invalidate();
-    int InvalidateCount() const { return invalidateCount_; }
     // Moves the control to the top of its siblings: painted last and last in
     // the parent's child order.
     void BringToFront();
@@ -173,16 +174,13 @@ public:
     // The Qt widget that does the control's work and fills it, or null.
     QWidget* Inner() const { return inner_; }
 
-    // Geometry kept for anchoring: where the control stood, and the parent's
-    // client size, when its anchors last took their reference.
-    void UpdateAnchorRules();
-    void ApplyAnchors(int parentWidth, int parentHeight);
-
     // What the container holding the control does to it, and only that: puts
-    // it where its alignment places it (its anchor reference stays), tells
+    // it where its alignment places it (its anchor reference stays), or
+    // where its anchors place it in the container's new client size, tells
     // it that the container's size changed, and lets go of it when the
     // container's own part goes first.
     void PlaceAligned(const TRect& r) { SetBoundsRaw(r); }
+    void PlaceAnchored(TSize parentClient);
     void NotifyParentResized() { ParentResized(); }
     void DropParent() { parent_ = nullptr; }
 
@@ -223,11 +221,6 @@ protected:
     void SetBoundsRaw(const TRect& r);
     // Records where the platform put the control, without moving it.
     void SyncBounds(const TRect& r);
-    // The pointer is over the control, and no other window covers it there.
-    bool PointerRestsHere() const;
-    // After a leave that was none: asks every kLeavePollMs where the pointer
-    // is, and tells the leave once it has gone.
-    void WatchForLeave();
 
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -238,15 +231,24 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
+    friend struct TestAccess;
+
+    // The anchors take where the control stands now, and its parent's client
+    // size, as their reference.
+    void TakeAnchorReference();
+    // After a leave that was none: asks on every tick of a pointer poll where
+    // the pointer is, and tells the leave once it has gone.
+    void WatchForLeave();
+    void LeavePollTick();
+
     TControlParent* parent_ = nullptr;
     TRect bounds_{0, 0, 0, 0};
     bool visible_ = true;
     bool enabled_ = true;
     Tk::TAlign align_ = alNone;
     Tk::TAnchors anchors_ = akLeft | akTop;
-    TRect anchorBounds_{};
-    int anchorParentWidth_ = 0, anchorParentHeight_ = 0;
-    bool anchoring_ = false;
+    TAnchoring anchoring_;
+    bool placingAnchored_ = false;  // a move by the anchors keeps their reference
     String caption_;
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
@@ -254,13 +256,12 @@ private:
     bool parentFont_ = true;
     String hint_;
     bool showHint_ = false;
-    int invalidateCount_ = 0;
+    int invalidateCount_ = 0;  // repaints asked for
     TCanvas* canvas_ = nullptr;
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
-    bool announcedChecked_ = false;
-    bool watchingLeave_ = false;
-    String announcedDescription_;
+    TStateAnnouncer announced_;
+    TPointerPoll* leavePoll_ = nullptr;  // made at the first leave that was none; a child
 };
 
 // A control without a window of its own: it paints on its parent's surface

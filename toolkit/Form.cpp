@@ -57,7 +57,8 @@ const TControl* TForm::CentredOn() const
     if (Position() == poOwnerFormCenter)
         if (auto* ownerForm = dynamic_cast<TForm*>(Owner()))
             return ownerForm;
-    return Host() ? Host()->MainForm() : nullptr;
+    const TFormHost* host = TFormHost::Current();
+    return host ? host->MainForm() : nullptr;
 }
 
 void TForm::SetVisible(bool v)
@@ -73,13 +74,14 @@ void TForm::SetVisible(bool v)
 
 void TForm::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange) {
-        bool active = isActiveWindow();
-        if (active != active_) {
+    if (e->type() == QEvent::ActivationChange)
+        Guarded([this] {
+            const bool active = isActiveWindow();
+            if (active == active_)
+                return;
             active_ = active;
-            Guarded([this, active] { Activate(active); });
-        }
-    }
+            Activate(active);
+        });
     TFramedWindow::changeEvent(e);
 }
 
@@ -97,7 +99,8 @@ void TForm::PollPointer(bool on)
 
 void TForm::Close()
 {
-    TCloseAction action = (Host() && Host()->MainForm() == this) ? caFree : caHide;
+    TFormHost* host = TFormHost::Current();
+    TCloseAction action = (host && host->MainForm() == this) ? caFree : caHide;
     DoClose(action);
     switch (action) {
     case caNone: return;
@@ -105,8 +108,8 @@ void TForm::Close()
     case caMinimize: showMinimized(); return;
     case caFree:
         SetVisible(false);
-        if (Host() && Host()->MainForm() == this)
-            Host()->Terminate();
+        if (host = TFormHost::Current(); host && host->MainForm() == this)
+            host->Terminate();
         return;
     }
 }
@@ -195,14 +198,22 @@ void TForm::ColorChanged()
 
 void TForm::keyPressEvent(QKeyEvent* e)
 {
-    int key = e->key();
+    const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-        for (TControl* c : findChildren<TControl*>())
-            if (c->ParentForm() == this && c->isVisible() && c->isEnabled() && c->WantsDialogKey(key)) {
-                e->accept();
-                Guarded([c, key] { c->DialogKey(key); });
-                return;
-            }
+        // A key a control takes is not handed on, even when its handler fails.
+        bool taken = false;
+        Guarded([&] {
+            for (TControl* c : findChildren<TControl*>())
+                if (c->ParentForm() == this && c->isVisible() && c->isEnabled() && c->WantsDialogKey(key)) {
+                    taken = true;
+                    c->DialogKey(key);
+                    return;
+                }
+        });
+        if (taken) {
+            e->accept();
+            return;
+        }
     }
     TFramedWindow::keyPressEvent(e);
 }
@@ -212,17 +223,9 @@ void TForm::NotePainted()
     if (paintedOnce_)
         return;
     paintedOnce_ = true;
-    if (Host())
-        Host()->FormPainted(this);
+    if (TFormHost* host = TFormHost::Current())
+        host->FormPainted(this);
 }
-
-namespace {
-TFormHost* formHost = nullptr;
-}  // namespace
-
-TFormHost* TForm::Host() { return formHost; }
-
-void TForm::SetHost(TFormHost* host) { formHost = host; }
 
 bool TForm::IsReference(const String& property) const
 {

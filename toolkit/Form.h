@@ -38,7 +38,6 @@ public:
     void Close();
     // Activates the window; the focus returns to its focused control.
     void SetFocus() override;
-    bool Active() const { return active_; }
 
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
@@ -57,11 +56,6 @@ public:
 
     // The handlers this form publishes to its stored layout.
     THandlerTable& Handlers() { return handlers_; }
-
-    // The program every form asks about the main window; none until the
-    // application object installs itself.
-    static TFormHost* Host();
-    static void SetHost(TFormHost* host);
 
     // True once any part of the window has been painted: the form's own
     // client area or a control covering it (the application notes it).

@@ -1,5 +1,7 @@
 #include "FrameWatch.h"
 
+#include "Seams.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -110,29 +112,35 @@ public:
     TFrameExtentsFilter(xcb_atom_t atom, std::function<void(QWidget*)> changed)
         : atom_(atom), changed_(std::move(changed))
     {}
+    // Never takes the event: Qt handles it after the filter.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notify->atom != atom_)
-            return false;
-        QPointer<QWidget> window = QWidget::find(notify->window);
-        if (!window)
-            return false;
-        // Qt handles the event after this filter: it takes the new frame in
-        // then, and the window is told once it has.
-        QTimer::singleShot(0, window, [this, window] {
-            if (window)
-                changed_(window);
-        });
+        if (type == "xcb_generic_event_t")
+            Guarded([&] { Heard(static_cast<const xcb_generic_event_t*>(message)); });
         return false;
     }
 
 private:
+    void Heard(const xcb_generic_event_t* event)
+    {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->atom != atom_)
+            return;
+        QPointer<QWidget> window = QWidget::find(notify->window);
+        if (!window)
+            return;
+        // Qt handles the event after this filter: it takes the new frame in
+        // then, and the window is told once it has.
+        QTimer::singleShot(0, window, [this, window] {
+            Guarded([&] {
+                if (window)
+                    changed_(window);
+            });
+        });
+    }
+
     xcb_atom_t atom_;
     std::function<void(QWidget*)> changed_;
 };

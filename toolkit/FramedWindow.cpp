@@ -359,14 +359,16 @@ bool TFramedWindow::eventFilter(QObject* o, QEvent* e)
 void TFramedWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::WindowStateChange)
-        stateChanged_ = true;
-    if (e->type() == QEvent::WindowStateChange && restorePending_ && WindowState() == wsNormal) {
-        // The window manager restores the size it was first given, which had
-        // no frame in it; the frame it tells for a maximized window need not
-        // be the one it gives a restored window either, so wait until the
-        // restore has been carried out.
-        QTimer::singleShot(50, this, [this] { Guarded([this] { FixRestoredBounds(); }); });
-    }
+        Guarded([this] {
+            stateChanged_ = true;
+            if (!restorePending_ || WindowState() != wsNormal)
+                return;
+            // The window manager restores the size it was first given, which
+            // had no frame in it; the frame it tells for a maximized window
+            // need not be the one it gives a restored window either, so wait
+            // until the restore has been carried out.
+            QTimer::singleShot(50, this, [this] { Guarded([this] { FixRestoredBounds(); }); });
+        });
     TWinControl::changeEvent(e);
 }
 
@@ -384,13 +386,15 @@ void TFramedWindow::moveEvent(QMoveEvent*)
     // What the window system reports of a hidden window, or of one whose
     // frame is still a guess, is not a place to keep (TWindowPlace).
     if (!placing_)
-        SyncOuterBounds();
+        Guarded([this] { SyncOuterBounds(); });
 }
 
 void TFramedWindow::resizeEvent(QResizeEvent*)
 {
     if (placing_)
         return;
-    SyncOuterBounds();
-    Guarded([this] { LayoutClient(); });
+    Guarded([this] {
+        SyncOuterBounds();
+        LayoutClient();
+    });
 }

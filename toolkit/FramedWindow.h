@@ -9,6 +9,9 @@
 // real frame is known, so outer sizes, minimum sizes and restored sizes keep
 // their meaning. The place and size are decided once and then kept
 // (TWindowPlace in FormGeometry); this class feeds it the window's life.
+// It is longer than the other classes because every step of that life (the
+// showing, the frame told, a move, a resize, a change of state) reads and
+// writes the same few facts of the window; the arithmetic is FormGeometry's.
 #pragma once
 
 #include "FormGeometry.h"

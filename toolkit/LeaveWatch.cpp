@@ -1,12 +1,13 @@
 #include "LeaveWatch.h"
 
+#include "PointerPoll.h"
 #include "Seams.h"
 
 #include <QChildEvent>
-#include <QTimerEvent>
 #include <QWidget>
 
-TLeaveWatch::TLeaveWatch(QWidget* root, std::function<void()> left) : QObject(root), left_(std::move(left))
+TLeaveWatch::TLeaveWatch(QWidget* root, std::function<void()> left)
+    : QObject(root), left_(std::move(left)), poll_(new TPointerPoll(this, left_))
 {
     Watch(root);
 }
@@ -21,31 +22,15 @@ void TLeaveWatch::Watch(QObject* o)
 
 bool TLeaveWatch::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Leave) {
-        Guarded(left_);
-    } else if (e->type() == QEvent::ChildAdded) {
-        if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
-            Watch(child);
-    }
+    Guarded([&] {
+        if (e->type() == QEvent::Leave) {
+            left_();
+        } else if (e->type() == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(e)->child(); child->isWidgetType())
+                Watch(child);
+        }
+    });
     return QObject::eventFilter(o, e);
 }
 
-void TLeaveWatch::SetPolling(bool on)
-{
-    if (on == (pollTimer_ != 0))
-        return;
-    if (on) {
-        pollTimer_ = startTimer(kPollMs);
-    } else {
-        killTimer(pollTimer_);
-        pollTimer_ = 0;
-    }
-}
-
-void TLeaveWatch::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == pollTimer_)
-        Guarded(left_);
-    else
-        QObject::timerEvent(e);
-}
+void TLeaveWatch::SetPolling(bool on) { poll_->SetOn(on); }

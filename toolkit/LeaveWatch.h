@@ -3,13 +3,15 @@
 // of its children straight out of it, so every part reports its own leaves.
 // A window mapped under the pointer, or one the pointer crossed while it was
 // being mapped, may never be told the pointer entered, and then hears no
-// leave either: while polling is on, the watch also asks every so often.
+// leave either: while polling is on, the watch also asks every
+// TPointerPoll::kPollMs.
 #pragma once
 
 #include <QObject>
 #include <functional>
 
 class QWidget;
+class TPointerPoll;
 
 class TLeaveWatch : public QObject {
 public:
@@ -18,18 +20,16 @@ public:
     // now decides).
     TLeaveWatch(QWidget* root, std::function<void()> left);
 
-    // While on, left also runs every kPollMs, whatever the window system
-    // tells.
+    // While on, left also runs on every tick of the pointer poll, whatever
+    // the window system tells.
     void SetPolling(bool on);
-    static constexpr int kPollMs = 100;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void timerEvent(QTimerEvent* e) override;
 
 private:
     void Watch(QObject* o);
 
     std::function<void()> left_;
-    int pollTimer_ = 0;
+    TPointerPoll* poll_;  // a child: freed with the watch
 };

@@ -1,7 +1,7 @@
 #include "Monitors.h"
 
-#include <QPointer>
-#include <QWidget>
+#include "FormHost.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,12 +10,6 @@ long long SharedArea(const TRect& a, const TRect& b)
     const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
     const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
     return w > 0 && h > 0 ? w * h : 0;
-}
-
-QPointer<const QWidget>& MainWindow()
-{
-    static QPointer<const QWidget> window;
-    return window;
 }
 }  // namespace
 
@@ -45,16 +39,9 @@ TMonitor MonitorOf(const std::vector<TMonitor>& monitors, const TRect& window)
 }
 
 namespace Monitors {
-void SetMainWindow(const QWidget* window) { MainWindow() = window; }
-
-TRect MainWindowFrame()
+TMonitor MainMonitor(const std::vector<TMonitor>& monitors)
 {
-    const QWidget* w = MainWindow().data();
-    if (!w)
-        return {};
-    const QRect g = w->frameGeometry();
-    return Bounds(g.x(), g.y(), g.width(), g.height());
+    const TFormHost* host = TFormHost::Current();
+    return MonitorOf(monitors, host ? host->MainFormFrame() : TRect{});
 }
-
-TMonitor MainMonitor(const std::vector<TMonitor>& monitors) { return MonitorOf(monitors, MainWindowFrame()); }
 }  // namespace Monitors

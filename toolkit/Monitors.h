@@ -1,13 +1,11 @@
-// The desktop's monitors: which one holds a window, and the program's main
-// window, on whose monitor the other windows open. A desktop may have several
-// monitors, and the primary one need not be the one the user works on.
+// The desktop's monitors: which one holds a window, and the one holding the
+// program's main window, on which the other windows open. A desktop may have
+// several monitors, and the primary one need not be the one the user works on.
 #pragma once
 
 #include "Types.h"
 
 #include <vector>
-
-class QWidget;
 
 // Of the monitors, the one that holds a window: the one sharing the largest
 // area with it (the primary first on a tie), else, for a window off every
@@ -18,11 +16,7 @@ int MonitorHolding(const std::vector<TMonitor>& monitors, const TRect& window);
 TMonitor MonitorOf(const std::vector<TMonitor>& monitors, const TRect& window);
 
 namespace Monitors {
-// The program's main window; null when there is none (yet).
-void SetMainWindow(const QWidget* window);
-// The main window's outer rectangle on the screen, frame included; empty
-// when there is no main window.
-TRect MainWindowFrame();
-// The monitor holding the main window (the primary while there is none).
+// The monitor holding the main window, as the form host names it (the
+// primary while there is none).
 TMonitor MainMonitor(const std::vector<TMonitor>& monitors);
 }  // namespace Monitors

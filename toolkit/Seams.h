@@ -47,3 +47,11 @@ void ReportException(const std::exception& e);
 // Runs fn; an exception from it goes to the standard error report instead of
 // unwinding into Qt's event loop.
 void Guarded(const std::function<void()>& fn);
+// Runs fn under Guarded and returns its answer, or fallback when it failed:
+// for the entries from Qt that must answer something.
+template <class T, class Fn>
+T GuardedOr(T fallback, Fn&& fn)
+{
+    Guarded([&] { fallback = fn(); });
+    return fallback;
+}

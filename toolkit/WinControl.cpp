@@ -110,14 +110,6 @@ void TWinControl::SetTabStop(bool v)
     FocusWidget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-bool TWinControl::CanFocus() const
-{
-    for (const TControl* c = this; c; c = c->Parent())
-        if (!c->Visible() || !c->Enabled())
-            return false;
-    return true;
-}
-
 TWinControl* TWinControl::ActiveControl() const
 {
     const TControlParent* parent = Parent();
@@ -129,8 +121,6 @@ void TWinControl::FocusControl(TWinControl* control)
     if (TControlParent* parent = Parent())
         parent->FocusControl(control);
 }
-
-bool TWinControl::Focused() const { return ActiveControl() == this; }
 
 void TWinControl::SetFocus()
 {
@@ -195,7 +185,7 @@ void TWinControl::AlignControls()
             c->PlaceAligned(Bounds(right, top, c->Width(), bottom - top));
             break;
         case alClient: clients.push_back(c); break;
-        case alNone: c->ApplyAnchors(client.Width(), client.Height()); break;
+        case alNone: c->PlaceAnchored({client.Width(), client.Height()}); break;
         }
         c->NotifyParentResized();
     }
@@ -208,9 +198,11 @@ void TWinControl::AlignControls()
 
 void TWinControl::resizeEvent(QResizeEvent*)
 {
-    TRect client = ClientRect();
-    if (client.Width() != alignedWidth_ || client.Height() != alignedHeight_)
-        Guarded([this] { AlignControls(); });
+    Guarded([this] {
+        const TRect client = ClientRect();
+        if (client.Width() != alignedWidth_ || client.Height() != alignedHeight_)
+            AlignControls();
+    });
 }
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }

@@ -31,8 +31,6 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v);
 
-    virtual bool CanFocus() const;
-    bool Focused() const;
     // Gives this control the focus. The form tracks its focused control, so
     // OnEnter/OnExit run now, not when the window system gets round to it.
     virtual void SetFocus();
@@ -97,7 +95,6 @@ public:
     void SetFullRepaint(bool v) { fullRepaint_ = v; }
 
     // A new panel takes its name as its caption unless this is switched off.
-    bool CaptionFromName() const { return captionFromName_; }
     void SetCaptionFromName(bool v) { captionFromName_ = v; }
 
 protected:

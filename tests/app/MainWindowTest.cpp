@@ -5,9 +5,9 @@
 #include "BoardImage.h"
 #include "Button.h"
 #include "HelpForm.h"
-#include "LeaveWatch.h"
 #include "MainMenu.h"
 #include "Memo.h"
+#include "PointerPoll.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
@@ -287,16 +287,16 @@ TEST_F(MainWindowTest, APopupPinnedToCloseOnLeaveClosesWithoutHearingALeave)
     Seam().cursor = {p->Left() + 1, p->Top() + 1};  // on the title bar
     h->Perform(CM_MOUSELEAVE, 0, 0);
     ASSERT_TRUE(p->CloseOnLeave());
-    ProcessEvents(3 * TLeaveWatch::kPollMs);
+    ProcessEvents(3 * TPointerPoll::kPollMs);
     EXPECT_TRUE(p->isVisible()) << "closed with the pointer inside its frame";
     Seam().cursor = {p->Left() + p->Width(), p->Top() + p->Height()};  // just outside
-    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TPointerPoll::kPollMs));
     EXPECT_FALSE(h->Hot());
     // Closed, it asks no more: shown again by a pointer that stays away, it
     // is not closed behind the user's back.
     h->Perform(CM_MOUSEENTER, 0, 0);
     h->Click();
-    ProcessEvents(3 * TLeaveWatch::kPollMs);
+    ProcessEvents(3 * TPointerPoll::kPollMs);
     EXPECT_TRUE(p->isVisible());
 }
 
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, ALeaveReportedWhileThePointerRestsOnTheCircleIsNone)
     // The window system has the pointer gone and tells no real leave: the
     // circle notices the pointer leaving by itself.
     Seam().cursor = {-5000, -5000};
-    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TControl::kLeavePollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TPointerPoll::kPollMs));
     EXPECT_FALSE(h->Hot());
     Seam().cursor = {centre.x(), centre.y()};
     h->Perform(CM_MOUSEENTER, 0, 0);
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, ALeaveReportedWhileThePointerRestsOnTheCircleIsNone)
     // Away from both: closed.
     Seam().cursor = {-5000, -5000};
     QCoreApplication::sendEvent(h, &leave);
-    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs));
+    EXPECT_TRUE(WaitUntil([&] { return !p->isVisible(); }, 20 * TPointerPoll::kPollMs));
 }
 
 TEST_F(MainWindowTest, AMovedPopupKeepsItsPlaceAndSize)

@@ -16,6 +16,7 @@
 #include "TickWindow.h"
 #include "template.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -152,6 +153,19 @@ protected:
     }
 };
 
+// A control whose answers to the dialog-key search fail.
+class TFailingKeys : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    std::function<void()> onAsked;
+    bool WantsDialogKey(int) const override
+    {
+        if (onAsked)
+            onAsked();
+        return false;
+    }
+};
+
 // A window with one of everything that runs a handler.
 class TFaultForm : public TForm {
 public:
@@ -169,6 +183,9 @@ public:
         painter = new TFailingPaint(this);
         painter->SetParent(this);
         painter->SetBounds(8, 70, 50, 50);
+        keys = new TFailingKeys(this);
+        keys->SetParent(this);
+        keys->SetBounds(70, 70, 20, 20);
         auto* menu = new TMainMenu(this);
         auto* file = new TMenuItem(this);
         file->SetCaption(QStringLiteral("&File"));
@@ -182,6 +199,7 @@ public:
     TButton* button;
     TEdit* edit;
     TFailingPaint* painter;
+    TFailingKeys* keys;
     TMenuItem* item;
     TTickWindow* ticks;
 };
@@ -296,12 +314,90 @@ INSTANTIATE_TEST_SUITE_P(
             [](TFaultForm& f) { f.ticks->KillTimer(1); }},
         HandlerCase{"Paint", [](TFaultForm& f, const std::function<void()>& raise) { f.painter->onPaint = raise; },
                     [](TFaultForm& f) { f.painter->repaint(); }, [](TFaultForm& f) { f.painter->onPaint = nullptr; }},
+        HandlerCase{"DialogKeySearch",
+                    [](TFaultForm& f, const std::function<void()>& raise) { f.keys->onAsked = raise; },
+                    [](TFaultForm& f) {
+                        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                        QCoreApplication::sendEvent(&f, &key);
+                    },
+                    [](TFaultForm& f) { f.keys->onAsked = nullptr; }},
         HandlerCase{"Idle",
                     [](TFaultForm&, const std::function<void()>& raise) {
                         Application->OnIdle = [raise](TObject*, bool&) { raise(); };
                     },
                     [](TFaultForm&) { RunLoop(30); }, [](TFaultForm&) { Application->OnIdle = nullptr; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A screen reader asking a control whose answer fails. The reader's calls
+// come from the platform's bridge, not through the event loop's last resort.
+
+class TFailingAccess : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    std::function<void()> onAsked;
+    TAccessRole AccessRole() const override
+    {
+        Asked();
+        return TAccessRole::CheckBox;
+    }
+    String AccessDescription() const override
+    {
+        Asked();
+        return QStringLiteral("closed");
+    }
+    bool AccessChecked() const override
+    {
+        Asked();
+        return true;
+    }
+
+private:
+    void Asked() const
+    {
+        if (onAsked)
+            onAsked();
+    }
+};
+
+class AccessFaultTest : public SeamTest {};
+
+TEST_F(AccessFaultTest, EachFailedAnswerIsReportedAndTheReaderGetsAnEmptyOne)
+{
+    TForm form(nullptr);
+    auto* c = new TFailingAccess(&form);
+    c->SetParent(&form);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c);
+    ASSERT_NE(iface, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"role", [&] { EXPECT_NE(iface->role(), QAccessible::CheckBox); }},
+        {"state", [&] { EXPECT_FALSE(iface->state().checked); }},
+        {"name", [&] { EXPECT_EQ(iface->text(QAccessible::Name), QString()); }},
+        {"description", [&] { EXPECT_EQ(iface->text(QAccessible::Description), QString()); }},
+        {"actions", [&] { EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList()); }},
+        {"press", [&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
+    };
+    const QString message = QStringLiteral("no answer");
+    c->onAsked = [&] { throw Exception(message); };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Seam().errors.clear();
+        k.ask();
+        ASSERT_FALSE(Seam().errors.isEmpty()) << "the failure was not reported";
+        for (const QString& e : Seam().errors)
+            EXPECT_EQ(e, message);
+    }
+    // Answering again, the control is read as it is.
+    c->onAsked = nullptr;
+    Seam().errors.clear();
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(iface->state().checked);
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("closed"));
+    EXPECT_TRUE(Seam().errors.isEmpty());
+}
 
 // ---------------------------------------------------------------------------
 // A corrupt photograph and a damaged layout

@@ -19,6 +19,7 @@
 //
 // A failure prints the seed and the shortest list of events found that still
 // breaks the rule, replayed each time on a fresh window.
+#include "Application.h"
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Button.h"
@@ -26,8 +27,8 @@
 #include "Edit.h"
 #include "HelpForm.h"
 #include "Label.h"
-#include "LeaveWatch.h"
 #include "MainMenu.h"
+#include "PointerPoll.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
@@ -676,6 +677,7 @@ public:
         Seam().screen = {1280, 1024};
         Seam().cursor = {-5000, -5000};
         form_ = std::make_unique<TMainForm>(nullptr);
+        Application->SetMainForm(form_.get());  // as the program's entry makes it
         form_->ShowWindow();
         // The first paint prepares the circles and menus, the last circle last.
         if (!WaitUntil([this] { return form_->Field<TBoardHighlight>("PowerSelHighlight")->BoardMenu(); }))
@@ -741,6 +743,7 @@ public:
     }
     ~Session()
     {
+        Application->SetMainForm(nullptr);
         form_.reset();
         ProcessEvents();
     }
@@ -1013,7 +1016,7 @@ void Session::PointerOutsidePopups()
         if (Bounds(p->Left(), p->Top(), p->Width(), p->Height()).Contains(Seam().cursor))
             continue;
         model_.Close(group);
-        WaitUntil([p] { return !p->isVisible(); }, 20 * TLeaveWatch::kPollMs);
+        WaitUntil([p] { return !p->isVisible(); }, 20 * TPointerPoll::kPollMs);
     }
 }
 

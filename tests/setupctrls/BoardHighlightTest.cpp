@@ -9,6 +9,7 @@
 #include "Form.h"
 #include "MainMenu.h"
 #include "RadioPanel.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include <bit>
@@ -246,9 +247,9 @@ TEST_F(BoardHighlightTest, LinkedCirclesLightTogetherOnce)
     // Without a popup, leaving does not clear Hot.
     a->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(a->Hot());
-    int before = c->InvalidateCount();
+    int before = TestAccess::InvalidateCount(*c);
     a->Perform(CM_MOUSEENTER, 0, 0);  // already hot: nothing, no forwarding
-    EXPECT_EQ(c->InvalidateCount(), before);
+    EXPECT_EQ(TestAccess::InvalidateCount(*c), before);
 }
 
 TEST_F(BoardHighlightTest, SetPopupActiveRaisesEachLinkedCircleExactlyOnce)
@@ -260,11 +261,11 @@ TEST_F(BoardHighlightTest, SetPopupActiveRaisesEachLinkedCircleExactlyOnce)
     TBoardHighlight* d = b.Circle("DAC Range");
     std::map<TBoardHighlight*, int> paints;
     for (auto* h : {a, c, d})
-        paints[h] = h->InvalidateCount();
+        paints[h] = TestAccess::InvalidateCount(*h);
     c->SetPopupActive(true, true);
     for (auto* h : {a, c, d}) {
         EXPECT_TRUE(h->PopupActive());
-        EXPECT_EQ(h->InvalidateCount(), paints[h] + 1);
+        EXPECT_EQ(TestAccess::InvalidateCount(*h), paints[h] + 1);
     }
     EXPECT_FALSE(x->PopupActive());
     // The raised circles now come last, in the order they were raised.

@@ -3,6 +3,7 @@
 #include "BoardImage.h"
 #include "BoardHighlight.h"
 #include "Form.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 namespace {
@@ -88,14 +89,14 @@ TEST_F(BoardImageTest, EmptyPictureAndAutoSize)
 TEST_F(BoardImageTest, WritingTheCurrentValueRequestsNoRepaint)
 {
     TBoardImage image(nullptr);
-    int before = image.InvalidateCount();
+    int before = TestAccess::InvalidateCount(image);
     image.SetStretch(false);
     image.SetCenter(false);
     image.SetScale(true);
     image.SetTransparent(false);
-    EXPECT_EQ(image.InvalidateCount(), before);
+    EXPECT_EQ(TestAccess::InvalidateCount(image), before);
     image.SetStretch(true);
-    EXPECT_GT(image.InvalidateCount(), before);
+    EXPECT_GT(TestAccess::InvalidateCount(image), before);
 }
 
 TEST_F(BoardImageTest, MessageStartsTheSequenceAtFirst)

@@ -3,6 +3,7 @@
 #include "Colors.h"
 #include "LayoutReader.h"
 #include "RadioPanel.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
 #include "TwoJumper.h"
@@ -495,9 +496,9 @@ TEST_F(JumperTest, WritingAPropertyRepaintsOnlyOnChange)
             QMetaProperty prop = mo->property(i);
             SCOPED_TRACE(std::string(mo->className()) + "." + prop.name());
             QVariant current = prop.read(j);
-            int before = j->InvalidateCount();
+            int before = TestAccess::InvalidateCount(*j);
             ASSERT_TRUE(prop.write(j, current));
-            EXPECT_EQ(j->InvalidateCount(), before);
+            EXPECT_EQ(TestAccess::InvalidateCount(*j), before);
 
             QVariant other;
             if (prop.isEnumType()) {
@@ -509,7 +510,7 @@ TEST_F(JumperTest, WritingAPropertyRepaintsOnlyOnChange)
                 other = current.toInt() ^ 0x00010101;
             }
             ASSERT_TRUE(prop.write(j, other));
-            EXPECT_GT(j->InvalidateCount(), before);
+            EXPECT_GT(TestAccess::InvalidateCount(*j), before);
             EXPECT_NE(prop.read(j), current);
         }
     }
@@ -537,18 +538,18 @@ TEST_F(JumperTest, OpenIsRefusedWhileNotAllowed)
     j->SetAllowOpen(false);
     EXPECT_EQ(j->JumperState(), jsRight);  // a closed state stays put
 
-    int before = j->InvalidateCount();
+    int before = TestAccess::InvalidateCount(*j);
     j->SetJumperState(jsOpen);
     EXPECT_EQ(j->JumperState(), jsRight);
-    EXPECT_EQ(j->InvalidateCount(), before);
+    EXPECT_EQ(TestAccess::InvalidateCount(*j), before);
 
     j->SetAllowOpen(true);
     j->SetJumperState(jsOpen);
     EXPECT_EQ(j->JumperState(), jsOpen);
-    before = j->InvalidateCount();
+    before = TestAccess::InvalidateCount(*j);
     j->SetAllowOpen(false);
     EXPECT_EQ(j->JumperState(), jsLeft);
-    EXPECT_GT(j->InvalidateCount(), before);
+    EXPECT_GT(TestAccess::InvalidateCount(*j), before);
 
     // Allowing the open state again moves no shunt, from either pair.
     for (TJumperState state : {jsLeft, jsRight}) {

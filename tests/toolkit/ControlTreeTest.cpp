@@ -2,6 +2,7 @@
 // the parent, a new layout when its size changes, and the form it sits on.
 #include "Form.h"
 #include "Label.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "WinControl.h"
 
@@ -32,9 +33,9 @@ TEST(ControlTreeTest, ColourAndFontReachEveryDescendantThatFollowsItsParent)
     Tree t;
     // Children are told to repaint; deeper ones are repainted with them and
     // read the colour up the tree.
-    const int before = t.outer->InvalidateCount();
+    const int before = TestAccess::InvalidateCount(*t.outer);
     t.form->SetColor(0x00123456);
-    EXPECT_GT(t.outer->InvalidateCount(), before) << "the panel was not told of its new colour";
+    EXPECT_GT(TestAccess::InvalidateCount(*t.outer), before) << "the panel was not told of its new colour";
     EXPECT_EQ(t.label->Color(), 0x00123456);
 
     TFont font;
