@@ -31,9 +31,8 @@ TBoardImage* TBoardHighlight::Board() const { return AsBoard(Parent()); }
 
 void TBoardHighlight::SetHighlightType(THighlightType t)
 {
-    if (t == highlightType_ && shadeColor_ != 0)
+    if (!Change(highlightType_, t))
         return;
-    highlightType_ = t;
     const TCircleShade s = CircleShade(t);
     shadeColor_ = s.color;
     normalStrength_ = s.normal;
@@ -81,21 +80,15 @@ std::vector<TBoardHighlight*> TBoardHighlight::LinkedCircles() const
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
 {
-    if (panel == radioPanel_)
-        return;
-    if (!panel) {
-        radioPanel_ = nullptr;
-        return;
-    }
-    // A panel may be shared only within one link group.
-    if (TWinControl* parent = Parent()) {
+    // A panel may be shared only within one link group: another is refused.
+    if (TWinControl* parent = Parent(); panel && parent) {
         for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
             auto* c = AsCircle(parent->Controls(i));
             if (c && c != this && c->radioPanel_ == panel && !IsLinkedWith(c))
                 return;
         }
     }
-    radioPanel_ = panel;
+    Change(radioPanel_, panel);
 }
 
 bool TBoardHighlight::IsReference(const String& property) const
@@ -252,6 +245,8 @@ void TBoardHighlight::SetPinned(bool v)
 
 void TBoardHighlight::SetPopupActive(bool active, bool propagate)
 {
+    // Unconditional: the circle is raised even when its state stays, since
+    // another circle may have been raised above it since.
     popupActive_ = active;
     BringToFront();
     Invalidate();

@@ -28,7 +28,7 @@ public:
     ~TBoardHighlight() override;
 
     bool CreatePopup() const { return createPopup_; }
-    void SetCreatePopup(bool v) { createPopup_ = v; }
+    void SetCreatePopup(bool v) { Change(createPopup_, v); }
     Setup::THighlightType HighlightType() const { return highlightType_; }
     void SetHighlightType(Setup::THighlightType t);
     const String& Title() const { return title_; }

@@ -63,11 +63,16 @@ void TBoardImage::SetAutoSize(bool v)
 
 void TBoardImage::SetPictureSource(const QString& source)
 {
-    if (source == pictureSource_)
+    const QString previous = pictureSource_;
+    if (!Change(pictureSource_, source))
         return;
     TPicture loaded;
-    loaded.LoadFromFile(source);  // throws with the decoder's message
-    pictureSource_ = source;
+    try {
+        loaded.LoadFromFile(source);  // throws with the decoder's message
+    } catch (...) {
+        pictureSource_ = previous;  // a picture that cannot be read changes nothing
+        throw;
+    }
     SetPicture(loaded);
 }
 

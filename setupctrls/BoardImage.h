@@ -27,9 +27,9 @@ public:
     explicit TBoardImage(TComponent* owner);
 
     TBoardHighlight* First() const { return first_; }
-    void SetFirst(TBoardHighlight* h) { first_ = h; }
+    void SetFirst(TBoardHighlight* h) { Change(first_, h); }
     TMainMenu* Menu() const { return menu_; }
-    void SetMenu(TMainMenu* m) { menu_ = m; }
+    void SetMenu(TMainMenu* m) { Change(menu_, m); }
 
     bool CenterOnForm() const { return centerOnForm_; }
     void SetCenterOnForm(bool v);

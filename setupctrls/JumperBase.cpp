@@ -29,11 +29,11 @@ void TJumperBase::SetJumperColor(TColor c)
 
 void TJumperBase::SetOrientation(Setup::TOrientationType o)
 {
-    if (o == orientation_)
+    const bool turnsAxis = IsVertical(o) != IsVertical(orientation_);
+    if (!Change(orientation_, o))
         return;
-    if (IsVertical(o) != IsVertical(orientation_))
+    if (turnsAxis)
         sizeSwapPending_ = true;
-    orientation_ = o;
     AccessStateChanged();  // a three-pin jumper's pair is named as it shows on screen
     Invalidate();
 }

@@ -45,7 +45,7 @@ public:
     // is kept inside again from the same wanted place.
     void PlaceOnScreen(TPoint wanted, const TRect& area);
     // The client size the contents asked for when the popup was sized.
-    void SetContentSize(TSize client) { content_ = client; }
+    void SetContentSize(TSize client) { Change(content_, client); }
 
 protected:
     void Activate(bool active) override;

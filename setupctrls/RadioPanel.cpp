@@ -15,9 +15,10 @@ TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 
 void TRadioPanel::SetFinalAnchors(Tk::TAnchors a)
 {
+    if (!Change(finalAnchors_, a))
+        return;
     if (finalAnchorsApplied_)
         SetAnchors(a);
-    finalAnchors_ = a;
 }
 
 void TRadioPanel::SelectJumper(TTwoJumper* jumper)

@@ -18,13 +18,13 @@ public:
     explicit TRadioPanel(TComponent* owner);
 
     bool RadioEnabled() const { return radioEnabled_; }
-    void SetRadioEnabled(bool v) { radioEnabled_ = v; }
+    void SetRadioEnabled(bool v) { Change(radioEnabled_, v); }
     // Writing copies the strings; the caller keeps its own list.
     const QStringList& Lines() const { return lines_; }
     QStringList& Lines() { return lines_; }
-    void SetLines(const QStringList& lines) { lines_ = lines; }
+    void SetLines(const QStringList& lines) { Change(lines_, lines); }
     int MemoHeight() const { return memoHeight_; }
-    void SetMemoHeight(int v) { memoHeight_ = v; }
+    void SetMemoHeight(int v) { Change(memoHeight_, v); }
     Tk::TAnchors FinalAnchors() const { return finalAnchors_; }
     void SetFinalAnchors(Tk::TAnchors a);
     bool FinalAnchorsApplied() const { return finalAnchorsApplied_; }

@@ -27,11 +27,10 @@ String ShownPairText(Setup::TJumperState state, Setup::TOrientationType orientat
 
 void TThreeJumper::SetJumperState(Setup::TJumperState s)
 {
-    if (s == state_)
-        return;
     if (s == jsOpen && !allowOpen_)
+        return;  // a jumper that may not stand open keeps its pair
+    if (!Change(state_, s))
         return;
-    state_ = s;
     StateChanged();
 }
 

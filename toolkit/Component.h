@@ -30,7 +30,7 @@ public:
     void SetName(const String& name);
 
     int Tag() const { return tag_; }
-    void SetTag(int tag) { tag_ = tag; }
+    void SetTag(int tag) { Change(tag_, tag); }
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
@@ -40,7 +40,7 @@ public:
 
     // Loading: set while the stored layout is being applied, cleared by Loaded().
     bool Loading() const { return loading_; }
-    void SetLoading(bool loading) { loading_ = loading; }
+    void SetLoading(bool loading) { Change(loading_, loading); }
     virtual void Loaded() { loading_ = false; }
 
     // Destroying: set on the owner and everything it owns before any of them is

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
 {
@@ -180,10 +181,11 @@ TColor TControl::Color() const
 
 void TControl::SetColor(TColor c)
 {
-    if (c == color_ && !parentColor_)
+    // A colour of its own, even the one it had: the control stops following
+    // its parent's.
+    const bool wasParents = std::exchange(parentColor_, false);
+    if (!Change(color_, c) && !wasParents)
         return;
-    color_ = c;
-    parentColor_ = false;
     ColorChanged();
     ForEachChild([](TControl* c) { c->ParentColorChanged(); });
 }
@@ -231,7 +233,8 @@ void TControl::ParentFontChanged()
 
 void TControl::SetHint(const String& h)
 {
-    hint_ = h;
+    if (!Change(hint_, h))
+        return;
     setToolTip(h);
 }
 

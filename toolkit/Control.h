@@ -103,7 +103,7 @@ public:
     const String& Hint() const { return hint_; }
     void SetHint(const String& h);
     bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool v) { showHint_ = v; }
+    void SetShowHint(bool v) { Change(showHint_, v); }
 
     // Asks for a repaint; nothing is drawn at once.
     void Invalidate();

@@ -29,7 +29,7 @@ public:
     QWidget* ClientWidget() override { return client_; }
     TRect ClientRect() const override;
     bool AutoScroll() const { return autoScroll_; }
-    void SetAutoScroll(bool v) { autoScroll_ = v; }
+    void SetAutoScroll(bool v) { Change(autoScroll_, v); }
 
     void SetVisible(bool v) override;
     // Shows the window and brings it to the front.

@@ -49,13 +49,15 @@ void TMenuItem::SetChecked(bool v)
 
 void TMenuItem::SetEnabled(bool v)
 {
-    enabled_ = v;
+    if (!Change(enabled_, v))
+        return;
     action_->setEnabled(v);
 }
 
 void TMenuItem::SetVisible(bool v)
 {
-    visible_ = v;
+    if (!Change(visible_, v))
+        return;
     action_->setVisible(v);
 }
 

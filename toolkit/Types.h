@@ -139,15 +139,20 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 
-// The first step of every property setter: stores value unless the field
-// holds it already, and says whether it did. When nothing changed the setter
-// does nothing more: writing a property's current value requests no repaint
-// and recomputes nothing.
+// The first step of every setter: stores value unless the field holds it
+// already, and says whether it did. What the property sets off follows only a
+// real change, so writing a property's current value requests no repaint and
+// recomputes nothing:
 //
 //     if (!Change(visible_, v))
 //         return;
+//     ...what follows a change...
+//
+// A setter that only stores is `Change(field_, v);` alone. A setter that must
+// act whatever the value says why in a comment beginning "Unconditional:"
+// (tests/style/check_setters.py holds the published properties to this).
 template <typename T, typename U>
-[[nodiscard]] bool Change(T& field, const U& value)
+bool Change(T& field, const U& value)
 {
     if (field == value)
         return false;

@@ -85,6 +85,8 @@ int TWinControl::TabOrder() const
 
 void TWinControl::SetTabOrder(int order)
 {
+    // Unconditional: the order is the control's place in its parent's tab
+    // list, kept there and not in a field; moving to where it is moves nothing.
     TWinControl* p = Parent();
     if (!p)
         return;
@@ -106,6 +108,8 @@ void TWinControl::ApplyTabOrder()
 
 void TWinControl::SetTabStop(bool v)
 {
+    // Unconditional: a wrapped Qt widget starts with a focus policy of its
+    // own, which the first write puts right even when it stores no change.
     tabStop_ = v;
     FocusWidget()->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
 }

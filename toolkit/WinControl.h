@@ -92,10 +92,10 @@ public:
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int v);
     bool FullRepaint() const { return fullRepaint_; }
-    void SetFullRepaint(bool v) { fullRepaint_ = v; }
+    void SetFullRepaint(bool v) { Change(fullRepaint_, v); }
 
     // A new panel takes its name as its caption unless this is switched off.
-    void SetCaptionFromName(bool v) { captionFromName_ = v; }
+    void SetCaptionFromName(bool v) { Change(captionFromName_, v); }
 
 protected:
     void NameChanged(const String& oldName) override;
