@@ -3,9 +3,14 @@
 #include "Registration.h"
 #include "ToolkitRegistration.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTest>
 
 void RegisterAllClasses()
 {
@@ -40,6 +45,12 @@ static void InstallRecorders()
 void SeamEnvironment::SetUp() { InstallRecorders(); }
 void SeamTest::SetUp() { InstallRecorders(); }
 void SeamTest::TearDown() {}
+
+void PasteInto(QLineEdit* line, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(line, QKeySequence::Paste);
+}
 
 void ProcessEvents(int ms)
 {

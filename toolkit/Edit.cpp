@@ -123,12 +123,6 @@ void TEdit::TypeChar(char32_t c)
         edit_->insert(QString::fromUcs4(&out, 1));
 }
 
-void TEdit::Paste(const String& text)
-{
-    if (!readOnly_)
-        edit_->insert(text);
-}
-
 bool TEdit::eventFilter(QObject* o, QEvent* e)
 {
     if (o != edit_ || e->type() != QEvent::KeyPress)

@@ -267,12 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.button->OnClick = [raise](TObject*) { raise(); };
                     },
-                    [](TFaultForm& f) { Click(f.button->PushButton()); }},
+                    [](TFaultForm& f) { Click(f.button->findChild<QPushButton*>()); }},
         HandlerCase{"EditChange",
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.edit->OnChange = [raise](TObject*) { raise(); };
                     },
-                    [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
+                    [](TFaultForm& f) { Type(f.edit->findChild<QLineEdit*>(), QStringLiteral("3")); }},
         HandlerCase{"EditKeyPress",
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.edit->OnKeyPress = [raise](TObject*, char&) { raise(); };
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                             ADD_FAILURE() << "a failed key press still changed the text";
                         };
                     },
-                    [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
+                    [](TFaultForm& f) { Type(f.edit->findChild<QLineEdit*>(), QStringLiteral("3")); }},
         HandlerCase{
             "MenuItemClick",
             [](TFaultForm& f, const std::function<void()>& raise) { f.item->OnClick = [raise](TObject*) { raise(); }; },

@@ -148,7 +148,7 @@ protected:
     {
         const int starts = host->startClicks, stops = host->stopClicks;
         for (TButton* b : {host->StartButtonA, host->StartButtonB})
-            b->PushButton()->click();
+            b->findChild<QPushButton*>()->click();
         const bool restored = host->startClicks == starts + 2 && host->stopClicks == stops;
         EXPECT_EQ(host->StartButtonA->Caption(), restored ? QStringLiteral("Start") : QStringLiteral("Stop"));
         EXPECT_EQ(host->StartButtonB->Caption(), restored ? QStringLiteral("Start") : QStringLiteral("Stop"));

@@ -216,7 +216,7 @@ TEST_F(InstalledCardsTest, CloseAndEscHideTheWindowAndTheEntryShowsItAgainAsItWa
         if (byKey)
             Key(pci, Qt::Key_Escape);
         else
-            pci->CloseButton->PushButton()->click();
+            pci->CloseButton->findChild<QPushButton*>()->click();
         EXPECT_FALSE(pci->isVisible()) << (byKey ? "Esc" : "Close");
         entry->Action()->trigger();
         EXPECT_TRUE(pci->isVisible());

@@ -464,7 +464,7 @@ TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
     ASSERT_FALSE(help->isVisible());
     // Laid out already, at the width the text will have on screen, and its
     // window made but not shown.
-    QTextEdit* edit = help->HelpRich->Editor();
+    QTextEdit* edit = help->HelpRich->findChild<QTextEdit*>();
     EXPECT_EQ(edit->document()->pageSize().width(), edit->viewport()->width());
     ASSERT_NE(help->windowHandle(), nullptr);
     EXPECT_NE(help->windowHandle()->handle(), nullptr);
@@ -477,9 +477,9 @@ TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
     cold.ShowWindow();
     ASSERT_TRUE(WaitUntil([&] { return cold.windowHandle() && cold.windowHandle()->isExposed(); }));
     EXPECT_EQ(cold.geometry(), help->geometry());
-    ASSERT_EQ(cold.HelpRich->Editor()->viewport()->size(), edit->viewport()->size());
+    ASSERT_EQ(cold.HelpRich->findChild<QTextEdit*>()->viewport()->size(), edit->viewport()->size());
     const QImage shown = edit->viewport()->grab().toImage();
-    EXPECT_EQ(shown, cold.HelpRich->Editor()->viewport()->grab().toImage());
+    EXPECT_EQ(shown, cold.HelpRich->findChild<QTextEdit*>()->viewport()->grab().toImage());
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
@@ -567,7 +567,7 @@ TEST_F(SupportTest, HelpWindowShowsTheDocument)
     EXPECT_TRUE(rich->ReadOnly());
     EXPECT_EQ(rich->ScrollBars(), ssVertical);
     EXPECT_EQ(rich->Color(), 0x00DDDDDD);
-    const QTextDocument& doc = *rich->Document();
+    const QTextDocument& doc = *rich->findChild<QTextEdit*>()->document();
     EXPECT_EQ(doc.firstBlock().text(), QStringLiteral("ORLIX VX-4800 Series Settings Program"));
     auto formatAt = [&doc](const QString& word) {
         QTextCursor c(const_cast<QTextDocument*>(&doc));
@@ -648,7 +648,7 @@ TEST_P(HelpStartTest, HidesHelpAndStartsTheSequenceOnTheFirstBoard)
     THelpForm* help = BuildAndShowHelp();
     ASSERT_TRUE(help->isVisible());
     switch (GetParam()) {
-    case StartBy::Click: help->StartButton->PushButton()->click(); break;
+    case StartBy::Click: help->StartButton->findChild<QPushButton*>()->click(); break;
     case StartBy::Enter: Key(help, Qt::Key_Return); break;
     case StartBy::Escape: Key(help, Qt::Key_Escape); break;
     }
@@ -659,7 +659,7 @@ TEST_P(HelpStartTest, HidesHelpAndStartsTheSequenceOnTheFirstBoard)
     // Shown again from the menu, it starts the sequence again.
     help->ShowWindow();
     EXPECT_TRUE(help->isVisible());
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_EQ(form->board->starts, 2);
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
@@ -682,7 +682,7 @@ TEST_F(SupportTest, StartWithoutABoardOnlyHides)
     delete form->board;
     delete form->secondBoard;
     THelpForm* help = BuildAndShowHelp();
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
@@ -696,7 +696,7 @@ TEST_F(SupportTest, StartOpensTheFirstCirclesPopup)
     circle->SetTitle(QStringLiteral("Base Address"));
     form->board->SetFirst(circle);
     THelpForm* help = BuildAndShowHelp();
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_TRUE(circle->Pinned());
     EXPECT_TRUE(Seam().errors.isEmpty()) << Seam().errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -747,7 +747,7 @@ TEST_P(TechCloseTest, HidesTheWindowWhichShowsAgainAsItWas)
         EXPECT_EQ(tech->ClientWidth(), 305);
         EXPECT_TRUE(tech->TechMemo->MemoText().startsWith(QStringLiteral("There are several ways")));
         if (GetParam() == CloseBy::Click)
-            tech->CloseButton->PushButton()->click();
+            tech->CloseButton->findChild<QPushButton*>()->click();
         else
             Key(tech, Qt::Key_Escape);
         EXPECT_FALSE(tech->isVisible());
