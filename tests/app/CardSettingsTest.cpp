@@ -389,6 +389,13 @@ TEST_F(CardSettingsTest, RealKeyPressesGoThroughTheFilter)
     press(Qt::Key_Minus, QStringLiteral("-"));
     press(Qt::Key_Space, QStringLiteral(" "));
     press(0, QString(QChar(0xFF10)));  // a full-width 0 from an input method
+    // Characters the line edit takes although QChar calls them unprintable:
+    // beyond the first plane, private use, format characters.
+    const char32_t mathematicalZero = 0x1D7CE;
+    press(0, QString::fromUcs4(&mathematicalZero, 1));
+    press(0, QString(QChar(0xE030)));
+    press(0, QString(QChar(0x200D)));
+    press(0, QString(QChar(0x00AD)));
     press(Qt::Key_0, QStringLiteral("0"));
     EXPECT_EQ(Edit()->Text(), QStringLiteral("3E0"));
     EXPECT_EQ(BaseJumpers(), QStringLiteral("OOOOO"));

@@ -41,12 +41,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -130,6 +132,18 @@ char32_t CharText(uint64_t seed)
     case 2: return 8;  // backspace
     default: return AnyCodePoint(r);
     }
+}
+
+// The key a keyboard sends with a character: backspace, and the digits and
+// letters of ASCII, by their own keys; anything else comes as text alone, as
+// from an input method.
+int KeyOf(char32_t c)
+{
+    if (c == 8)
+        return Qt::Key_Backspace;
+    if (c < 0x80 && std::isalnum(static_cast<int>(c)))
+        return std::toupper(static_cast<int>(c));
+    return 0;
 }
 
 // Text to paste or type into a list: hexadecimal (sometimes too long or
@@ -965,7 +979,8 @@ void Session::Apply(const Event& e)
             // may have turned down the one before and left its selection.
             if (line->selectedText() == line->text() || !line->hasSelectedText())
                 typed = model_.TypeChar(c, line->hasSelectedText());
-            edit->TypeChar(c);
+            QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(line, &press);
         } else {
             PasteInto(line, AnyText(e.textSeed));
         }
