@@ -4,10 +4,27 @@
 // no member that only tests call.
 #pragma once
 
+#include "LLHWLINK.h"
+
+#include <algorithm>
+#include <iterator>
+
 struct TestAccess {
     // Controls and windows (toolkit).
 
     // Wrapped widgets, the driver library and the support component.
+
+    // The driver library's loader as at the program's start: nothing
+    // resolved, not loaded. A library once loaded stays in the process; the
+    // next load finds it there.
+    static void ForgetDriverLibrary()
+    {
+        std::fill(std::begin(LLHWLINK::TEntryPoints::resolved_), std::end(LLHWLINK::TEntryPoints::resolved_), nullptr);
+        LLHWLINK::GetNumCards = nullptr;
+        LLHWLINK::DriverLoaded = false;
+    }
+    // What the loader resolved the name LLHWLINK::kEntryPoints[index] to.
+    static void* DriverEntryPoint(int index) { return LLHWLINK::TEntryPoints::resolved_[index]; }
 
     // The board, its circles and their popups.
 };

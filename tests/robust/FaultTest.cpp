@@ -12,6 +12,7 @@
 #include "LayoutReader.h"
 #include "MainMenu.h"
 #include "SetupSupporter.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "TickWindow.h"
 #include "template.h"
@@ -466,7 +467,7 @@ TEST(DriverFaultTest, WithoutTheLibraryNothingLoadsAndALaterCallTriesAgain)
 {
     if (qEnvironmentVariableIsSet("FAKE_HWLINK"))
         GTEST_SKIP() << "this process was started with a driver library within reach";
-    LLHWLINK::ResetForTests();
+    TestAccess::ForgetDriverLibrary();
     for (int attempt = 0; attempt < 2; ++attempt) {
         LLHWLINK::LoadDriverLibrary();
         EXPECT_FALSE(LLHWLINK::DriverLoaded);
@@ -485,7 +486,7 @@ TEST(DriverFaultTest, WithoutTheLibraryNothingLoadsAndALaterCallTriesAgain)
     EXPECT_NE(LLHWLINK::GetNumCards, nullptr);
 
     // Leave the process as it was: no library loaded and nothing resolved.
-    LLHWLINK::ResetForTests();
+    TestAccess::ForgetDriverLibrary();
     void* again = dlopen(LLHWLINK::kLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     ASSERT_EQ(again, mine);
     dlclose(again);  // the RTLD_NOLOAD reference

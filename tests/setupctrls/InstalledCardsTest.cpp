@@ -10,6 +10,7 @@
 #include "Memo.h"
 #include "PCIForm.h"
 #include "SetupSupporter.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "fake/FakeHwlink.h"
 
@@ -101,14 +102,14 @@ protected:
         saved = true;
         hadCards = qEnvironmentVariableIsSet(FakeHwlink::kCardsVariable);
         savedCards = qgetenv(FakeHwlink::kCardsVariable);
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
     }
     void TearDown() override
     {
         if (!saved)  // skipped before it began
             return;
         host.reset();
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
         if (hadCards)
             qputenv(FakeHwlink::kCardsVariable, savedCards);
         else
