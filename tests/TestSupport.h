@@ -38,6 +38,10 @@ protected:
     void TearDown() override;
 };
 
+// Puts the real services back in place of the recorders, until the next
+// SeamTest::SetUp.
+void InstallRealServices();
+
 // Lets Qt deliver posted events (deferred deletes, timers due now).
 void ProcessEvents(int ms = 0);
 
