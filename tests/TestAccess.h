@@ -4,6 +4,7 @@
 // no member that only tests call.
 #pragma once
 
+#include "FramedWindow.h"
 #include "LLHWLINK.h"
 
 #include <algorithm>
@@ -13,6 +14,10 @@ struct TestAccess {
     // Controls and windows (toolkit).
 
     // Wrapped widgets, the driver library and the support component.
+
+    // The window system has told the window its frame (until then it goes by
+    // a guess).
+    static bool FrameKnown(const TFramedWindow& window) { return window.place_.FrameKnown(); }
 
     // The driver library's loader as at the program's start: nothing
     // resolved, not loaded. A library once loaded stays in the process; the
