@@ -6,7 +6,10 @@
 
 #include "FramedWindow.h"
 #include "LLHWLINK.h"
+#include "SetupSupporter.h"
+#include "TickWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <algorithm>
 #include <iterator>
 
@@ -30,6 +33,13 @@ struct TestAccess {
     }
     // What the loader resolved the name LLHWLINK::kEntryPoints[index] to.
     static void* DriverEntryPoint(int index) { return LLHWLINK::TEntryPoints::resolved_[index]; }
+
+    // Whether the support component's tick timer runs, as the event
+    // dispatcher holds it for the component's tick window.
+    static bool TickTimerRunning(const TSetupSupporter& supporter)
+    {
+        return !QAbstractEventDispatcher::instance()->registeredTimers(supporter.tickWindow_.get()).isEmpty();
+    }
 
     // The board, its circles and their popups.
 };

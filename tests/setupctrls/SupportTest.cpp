@@ -15,6 +15,7 @@
 #include "SetupSupporter.h"
 #include "SupportTexts.h"
 #include "TechForm.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -299,7 +300,7 @@ TEST(SetupSupporterLayoutTest, PublishesItsPropertiesInOrderWithTheirStartValues
     EXPECT_EQ(values, QVariantList({QString(), QString(), QString(), false, QString(), false, 8, true, true}));
     EXPECT_FALSE(s.Calibrating());
     EXPECT_FALSE(s.HelpPending());
-    EXPECT_FALSE(s.TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(s));
 }
 
 // The node the main window's layout carries, read as the program reads it.
@@ -340,7 +341,7 @@ TEST(SetupSupporterLayoutTest, RefusesWhatTheLayoutCannotMean)
     ASSERT_TRUE(static_cast<bool>(d->OnBeginCalib()));
     d->OnBeginCalib()(d);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(d->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*d));
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +436,7 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     EXPECT_FALSE(help->isVisible());
     EXPECT_FALSE(sup->TechForm()->isVisible());
     EXPECT_TRUE(sup->HelpPending());
-    EXPECT_TRUE(sup->TickTimerRunning());
+    EXPECT_TRUE(TestAccess::TickTimerRunning(*sup));
     EXPECT_EQ(intervals, std::vector<int>{100});
     // A tenth of a second, not "about": Qt's default timers may fire 5 % late.
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(timerTarget);
@@ -444,7 +445,7 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
 
     EXPECT_TRUE(WaitUntil([&] { return help->isVisible(); }));
     EXPECT_FALSE(sup->HelpPending());
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
 
     // Hidden again, it stays hidden: the timer is gone.
     help->Hide();
@@ -493,7 +494,7 @@ TEST_F(SupportTest, WithoutATimerTheErrorIsReportedAndNoHelpComes)
     EXPECT_EQ(sup->HeaderLabel()->Caption(), QStringLiteral("VX-4800 Series Settings Program"));
     ProcessEvents(150);
     EXPECT_FALSE(sup->HelpForm()->isVisible());
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
 }
 
 TEST_F(SupportTest, AFailingCardListIsReportedAndTheProgramGoesOn)
@@ -515,13 +516,13 @@ TEST_F(SupportTest, CalibrationTicksUntilCalibratingEnds)
     BuildAndShowHelp();
     sup->passFails = true;
     sup->SetCalibrating(true);
-    EXPECT_TRUE(sup->TickTimerRunning());
+    EXPECT_TRUE(TestAccess::TickTimerRunning(*sup));
     // Each failing tick is reported and ends; the next one comes all the same.
     EXPECT_TRUE(WaitUntil([&] { return sup->passes >= 2; }));
     EXPECT_EQ(Seam().errors.size(), sup->passes);
     EXPECT_EQ(Seam().errors.value(0), QStringLiteral("The calibration pass failed"));
     sup->SetCalibrating(false);
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
     const int passes = sup->passes;
     ProcessEvents(150);
     EXPECT_EQ(sup->passes, passes);
@@ -533,7 +534,7 @@ TEST_F(SupportTest, AHelpWindowFreedBeforeItsTimeIsNotShown)
     delete sup->HelpForm();
     EXPECT_EQ(sup->HelpForm(), nullptr);
     ProcessEvents(150);
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
