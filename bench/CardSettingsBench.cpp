@@ -46,9 +46,12 @@ void Run(benchmark::State& state, const char* circle, const std::function<void(T
 void BM_BaseAddressPasted(benchmark::State& state)
 {
     // 310 and 2A0 differ in four jumpers and in the feedback line.
+    // The paste itself, without the clipboard: the line edit puts the text
+    // in place of the selection, as its paste key does.
     Run(state, "BaseHighlight", [](TMainForm& f, bool odd) {
-        f.BaseEdit->LineEdit()->selectAll();
-        f.BaseEdit->Paste(odd ? QStringLiteral("2A0") : QStringLiteral("310"));
+        auto* line = f.BaseEdit->findChild<QLineEdit*>();
+        line->selectAll();
+        line->insert(odd ? QStringLiteral("2A0") : QStringLiteral("310"));
     });
 }
 

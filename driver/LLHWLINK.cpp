@@ -41,8 +41,8 @@ const char* const kEntryPoints[kEntryPointCount] = {
 };
 
 TGetNumCards GetNumCards = nullptr;
-void* EntryPoints[kEntryPointCount] = {};
 bool DriverLoaded = false;
+void* TEntryPoints::resolved_[kEntryPointCount] = {};
 
 void LoadDriverLibrary()
 {
@@ -52,21 +52,14 @@ void LoadDriverLibrary()
     void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return;
+    void** const resolved = TEntryPoints::resolved_;
     bool all = true;
     for (int i = 0; i < kEntryPointCount; ++i) {
-        EntryPoints[i] = dlsym(handle, kEntryPoints[i]);
-        all = all && EntryPoints[i] != nullptr;
+        resolved[i] = dlsym(handle, kEntryPoints[i]);
+        all = all && resolved[i] != nullptr;
     }
-    GetNumCards = reinterpret_cast<TGetNumCards>(EntryPoints[0]);
+    GetNumCards = reinterpret_cast<TGetNumCards>(resolved[0]);
     DriverLoaded = all;
-}
-
-void ResetForTests()
-{
-    for (void*& p : EntryPoints)
-        p = nullptr;
-    GetNumCards = nullptr;
-    DriverLoaded = false;
 }
 
 }  // namespace LLHWLINK

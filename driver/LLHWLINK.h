@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct TestAccess;
+
 namespace LLHWLINK {
 
 // The file name the dynamic loader looks for, through its own search order
@@ -22,10 +24,6 @@ extern const char* const kEntryPoints[kEntryPointCount];
 using TGetNumCards = int32_t (*)();
 extern TGetNumCards GetNumCards;
 
-// What each name resolved to, in the order of kEntryPoints; null when the
-// library lacks it. GetNumCards is entry 0.
-extern void* EntryPoints[kEntryPointCount];
-
 // True once the library is loaded and all 33 names resolved.
 extern bool DriverLoaded;
 
@@ -33,7 +31,14 @@ extern bool DriverLoaded;
 // after a failed load a later call tries again.
 void LoadDriverLibrary();
 
-// Forgets what was resolved (the library itself stays loaded); for tests.
-void ResetForTests();
+// What each name resolved to, in the order of kEntryPoints; null when the
+// library lacks it. Only the loader writes them, and the program calls
+// nothing but GetNumCards (entry 0), so no one else reads them.
+class TEntryPoints {
+    friend void LoadDriverLibrary();
+    friend struct ::TestAccess;
+
+    static void* resolved_[kEntryPointCount];
+};
 
 }  // namespace LLHWLINK

@@ -272,8 +272,6 @@ void TSetupSupporter::UpdateTickTimer()
             throw EOutOfResources(QStringLiteral("Not enough timers available"));
 }
 
-bool TSetupSupporter::TickTimerRunning() const { return tickWindow_->TimerRunning(kTickTimer); }
-
 void TSetupSupporter::SetCalibrating(bool v)
 {
     if (!Change(calibrating_, v))

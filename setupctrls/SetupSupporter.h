@@ -24,6 +24,7 @@ using TGetCalibStringEvent = std::function<QString(TObject* Sender, uint8_t Chan
 
 class TSetupSupporter : public TNonVisualComponent {
     Q_OBJECT
+    friend struct TestAccess;
     Q_PROPERTY(QString CompanyName READ CompanyName WRITE SetCompanyName)
     Q_PROPERTY(QString CardNameA READ CardNameA WRITE SetCardNameA)
     Q_PROPERTY(QString CardNameB READ CardNameB WRITE SetCardNameB)
@@ -96,7 +97,6 @@ public:
     bool Calibrating() const { return calibrating_; }
     void SetCalibrating(bool v);
     bool HelpPending() const { return helpPending_; }
-    bool TickTimerRunning() const;
 
     TLabel* HeaderLabel() const { return headerLabel_; }
     THelpForm* HelpForm() const { return helpForm_; }

@@ -3,9 +3,14 @@
 #include "Registration.h"
 #include "ToolkitRegistration.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTest>
 
 void RegisterAllClasses()
 {
@@ -19,8 +24,40 @@ SeamLog& Seam()
     return log;
 }
 
+namespace {
+// The services the program starts with.
+struct TServices {
+    std::function<TPoint()> cursorPos;
+    std::function<TSize()> screenSize;
+    std::function<std::vector<TMonitor>()> monitors;
+    std::function<int(const String&, const String&, unsigned)> messageBox;
+    std::function<void(const String&)> errorReport;
+    std::function<int(QObject*, int)> startTimer;
+};
+
+// Taken at the first call, which comes before any recorder is installed.
+const TServices& RealServices()
+{
+    static const TServices real{Seams::CursorPos,  Seams::ScreenSize,  Seams::Monitors,
+                                Seams::MessageBox, Seams::ErrorReport, Seams::StartTimer};
+    return real;
+}
+}  // namespace
+
+void InstallRealServices()
+{
+    const TServices& real = RealServices();
+    Seams::CursorPos = real.cursorPos;
+    Seams::ScreenSize = real.screenSize;
+    Seams::Monitors = real.monitors;
+    Seams::MessageBox = real.messageBox;
+    Seams::ErrorReport = real.errorReport;
+    Seams::StartTimer = real.startTimer;
+}
+
 static void InstallRecorders()
 {
+    RealServices();  // before the first recorder replaces them
     Seam() = SeamLog{};
     Seams::CursorPos = [] { return Seam().cursor; };
     Seams::ScreenSize = [] { return Seam().screen; };
@@ -40,6 +77,12 @@ static void InstallRecorders()
 void SeamEnvironment::SetUp() { InstallRecorders(); }
 void SeamTest::SetUp() { InstallRecorders(); }
 void SeamTest::TearDown() {}
+
+void PasteInto(QLineEdit* line, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(line, QKeySequence::Paste);
+}
 
 void ProcessEvents(int ms)
 {

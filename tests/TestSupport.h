@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+class QLineEdit;
+
 void RegisterAllClasses();
 
 // What the seams recorded during a test.
@@ -36,9 +38,18 @@ protected:
     void TearDown() override;
 };
 
+// Puts the real services back in place of the recorders, until the next
+// SeamTest::SetUp.
+void InstallRealServices();
+
 // Lets Qt deliver posted events (deferred deletes, timers due now).
 void ProcessEvents(int ms = 0);
 
 // Lets Qt deliver events until done() holds; false if it still does not after
 // ms (a bound for a loaded machine, not a time anything takes).
 bool WaitUntil(const std::function<bool()>& done, int ms = 5000);
+
+// The user pastes text into a line edit (a field's, or a list's edit field),
+// over its selection: the text goes onto the clipboard, then the platform's
+// paste keys go to the line edit.
+void PasteInto(QLineEdit* line, const QString& text);

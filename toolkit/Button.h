@@ -21,7 +21,6 @@ public:
 
     bool WantsDialogKey(int qtKey) const override;
     void DialogKey(int qtKey) override;
-    QPushButton* PushButton() const { return button_; }
 
 protected:
     void TextChanged() override;

@@ -139,16 +139,6 @@ void TComboBox::PickItem(int index)
     emit combo_->activated(index);
 }
 
-void TComboBox::TypeText(const QString& text)
-{
-    ApplyPendingStyle();
-    if (style_ != csDropDown)
-        return;
-    QLineEdit* le = combo_->lineEdit();
-    le->setText(text);
-    emit le->textEdited(text);
-}
-
 void TComboBox::Changed()
 {
     if (OnChange && !Destroying())

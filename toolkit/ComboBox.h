@@ -31,9 +31,8 @@ public:
     QString ComboText() const;
     void SetComboText(const QString& text);
 
-    // What the user does: pick an item, or type text into the edit field.
+    // What the user does when picking an item from the list.
     void PickItem(int index);
-    void TypeText(const QString& text);
 
     // Readers get the list's items, the selected one, and pick as the user.
     bool AccessIsList() const override { return true; }
@@ -44,7 +43,6 @@ public:
 
     TNotifyEvent OnChange;
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
-    QComboBox* Combo() const { return combo_; }
 
     void Loaded() override;
 

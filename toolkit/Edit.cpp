@@ -123,11 +123,21 @@ void TEdit::TypeChar(char32_t c)
         edit_->insert(QString::fromUcs4(&out, 1));
 }
 
-void TEdit::Paste(const String& text)
+namespace {
+// Whether the line edit would insert a key's text as typed: a printable
+// character, and also a format character (joiners, direction marks, the soft
+// hyphen), a private-use character, or one beyond the first plane (a
+// surrogate pair), none of which QChar counts printable. Each of them must
+// meet the hook like any other typed character.
+bool TypesText(const QString& text)
 {
-    if (!readOnly_)
-        edit_->insert(text);
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    return c.isPrint() || c.category() == QChar::Other_Format || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
+}  // namespace
 
 bool TEdit::eventFilter(QObject* o, QEvent* e)
 {
@@ -153,7 +163,7 @@ bool TEdit::eventFilter(QObject* o, QEvent* e)
     // Editing keys belong to the line edit: Delete brings the text "\x7f",
     // arrows, Home and End bring none. Only typed characters go to the hook.
     QString text = ke->text();
-    if (text.isEmpty() || !text.front().isPrint() || !OnKeyPress)
+    if (!TypesText(text) || !OnKeyPress)
         return false;
     Guarded([&] {
         for (char32_t c : text.toUcs4())

@@ -26,14 +26,11 @@ public:
 
     // Types one character as the keyboard would, through OnKeyPress.
     void TypeChar(char32_t c);
-    // Replaces the selection (or inserts) with text, as a paste does.
-    void Paste(const String& text);
 
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
 
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
-    QLineEdit* LineEdit() const { return edit_; }
 
 protected:
     void TextChanged() override;

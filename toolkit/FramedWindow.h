@@ -21,6 +21,7 @@
 
 class TFramedWindow : public TWinControl {
     Q_OBJECT
+    friend struct TestAccess;
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
     Q_PROPERTY(Tk::TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
@@ -64,8 +65,6 @@ public:
     // same kind already shown, else none.
     TSize FrameExtra() const { return FrameMargins().Extent(); }
     TFrameMargins FrameMargins() const;
-    // The window system has told this window's frame.
-    bool FrameKnown() const { return place_.FrameKnown(); }
 
 protected:
     // The window manager has told a frame (the first, or a new one) and the

@@ -23,8 +23,6 @@ public:
     String MemoText() const;
     void SetMemoText(const String& text);
 
-    QPlainTextEdit* Editor() const { return edit_; }
-
 protected:
     void ApplyReadOnly(bool readOnly) override;
     void ApplyWordWrap(bool wrap) override;

@@ -51,8 +51,6 @@ void TRichEdit::LayOutAhead()
     SendPendingResizes(edit_);
 }
 
-QTextDocument* TRichEdit::Document() const { return edit_->document(); }
-
 void TRichEdit::ApplyReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
 
 void TRichEdit::ApplyWordWrap(bool wrap) { edit_->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap); }

@@ -3,7 +3,6 @@
 
 #include "TextArea.h"
 
-class QTextDocument;
 class QTextEdit;
 
 class TRichEdit : public TTextArea {
@@ -25,9 +24,6 @@ public:
     // size, and not when it is shown. Nothing changes on screen; a box
     // resized later lays its text out again, as it would anyway.
     void LayOutAhead();
-
-    QTextEdit* Editor() const { return edit_; }
-    QTextDocument* Document() const;
 
 protected:
     void ApplyReadOnly(bool readOnly) override;

@@ -104,16 +104,6 @@ std::function<std::vector<TMonitor>()> Monitors = RealMonitors;
 std::function<int(const String&, const String&, unsigned)> MessageBox = RealMessageBox;
 std::function<void(const String&)> ErrorReport = RealErrorReport;
 std::function<int(QObject*, int)> StartTimer = RealStartTimer;
-
-void Reset()
-{
-    CursorPos = RealCursorPos;
-    ScreenSize = RealScreenSize;
-    Monitors = RealMonitors;
-    MessageBox = RealMessageBox;
-    ErrorReport = RealErrorReport;
-    StartTimer = RealStartTimer;
-}
 }  // namespace Seams
 
 int MessageBox(const String& text, const String& caption, unsigned flags)

@@ -24,9 +24,6 @@ extern std::function<void(const String& message)> ErrorReport;
 // Asks the system for a periodic timer on an object; returns the timer id,
 // 0 when none is granted.
 extern std::function<int(QObject* target, int intervalMs)> StartTimer;
-
-// Puts every seam back to the real service.
-void Reset();
 }  // namespace Seams
 
 // Message box flags and answers.

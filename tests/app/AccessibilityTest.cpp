@@ -211,9 +211,9 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
 TEST_F(AccessibilityTest, WrappedWidgetsSpeakAsTheirControl)
 {
     TPopupForm* popup = Open("BaseHighlight");
-    EXPECT_EQ(Accessibility::FaceOf(form->BaseEdit->LineEdit()), form->BaseEdit);
-    EXPECT_EQ(Accessibility::FaceOf(popup->DoneButton()->PushButton()), popup->DoneButton());
-    EXPECT_EQ(Accessibility::FaceOf(popup->StatusMemo()->Editor()->verticalScrollBar()), nullptr);
+    EXPECT_EQ(Accessibility::FaceOf(form->BaseEdit->findChild<QLineEdit*>()), form->BaseEdit);
+    EXPECT_EQ(Accessibility::FaceOf(popup->DoneButton()->findChild<QPushButton*>()), popup->DoneButton());
+    EXPECT_EQ(Accessibility::FaceOf(popup->StatusMemo()->findChild<QPlainTextEdit*>()->verticalScrollBar()), nullptr);
     EXPECT_EQ(Accessibility::FaceOf(popup->ClientWidget()), popup);
     // The panel only groups: it stands for nothing of its own.
     EXPECT_EQ(Accessibility::FaceOf(F<TControl>("BasePanel")), popup);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -106,10 +107,11 @@ protected:
     // ---- Base address
 
     TEdit* Edit() const { return form->BaseEdit; }
+    QLineEdit* Line() const { return Edit()->findChild<QLineEdit*>(); }
     // Select all, then key in text character by character through the filter.
     void Type(const QString& text)
     {
-        Edit()->LineEdit()->selectAll();
+        Line()->selectAll();
         Edit()->TypeChar(8);
         for (char32_t c : text.toUcs4())
             Edit()->TypeChar(c);
@@ -117,8 +119,8 @@ protected:
     // Select all, then paste text, which no key filter sees.
     void PasteAll(const QString& text)
     {
-        Edit()->LineEdit()->selectAll();
-        Edit()->Paste(text);
+        Line()->selectAll();
+        PasteInto(Line(), text);
     }
     // The base jumpers A5..A9: C closed, O open.
     QString BaseJumpers() const
@@ -133,6 +135,15 @@ protected:
     bool ShowsInvalid() const { return Edit()->ParentColor() && Edit()->Color() == clBtnFace; }
 
     // ---- Interrupt level
+
+    // The interrupt list's edit field.
+    QLineEdit* IRQField() const { return form->IRQBox->findChild<QLineEdit*>(); }
+    // Select all in the list's field, then key in text.
+    void TypeIRQ(const QString& text)
+    {
+        IRQField()->selectAll();
+        QTest::keyClicks(IRQField(), text);
+    }
 
     // Names of the closed interrupt jumpers.
     QStringList ClosedIRQJumpers() const
@@ -165,7 +176,7 @@ protected:
 TEST_F(CardSettingsTest, StoredStateIsTheFactorySettingBeforeAnyPopup)
 {
     EXPECT_EQ(Edit()->Text(), QStringLiteral("300"));
-    EXPECT_EQ(Edit()->LineEdit()->text(), QStringLiteral("300"));
+    EXPECT_EQ(Line()->text(), QStringLiteral("300"));
     EXPECT_TRUE(ShowsValid());
     EXPECT_EQ(Edit()->MaxLength(), 0);
     EXPECT_EQ(Edit()->TabOrder(), 0);
@@ -333,7 +344,7 @@ TEST_F(CardSettingsTest, InvalidTextOnlyGreysTheField)
     // whole, and the address behind them counts.
     const QString longText = QString(40000, u'0') + QStringLiteral("2A0");
     PasteAll(longText);
-    EXPECT_EQ(Edit()->LineEdit()->text().size(), longText.size());
+    EXPECT_EQ(Line()->text().size(), longText.size());
     EXPECT_TRUE(ShowsValid());
     EXPECT_EQ(Feedback(), QString());
     EXPECT_EQ(BaseJumpers(), QStringLiteral("OCOCO"));
@@ -370,7 +381,7 @@ TEST_F(CardSettingsTest, RealKeyPressesGoThroughTheFilter)
     Type(QString());
     auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent e(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(Edit()->LineEdit(), &e);
+        QCoreApplication::sendEvent(Line(), &e);
     };
     press(Qt::Key_3, QStringLiteral("3"));
     press(Qt::Key_E, QStringLiteral("e"));
@@ -378,6 +389,13 @@ TEST_F(CardSettingsTest, RealKeyPressesGoThroughTheFilter)
     press(Qt::Key_Minus, QStringLiteral("-"));
     press(Qt::Key_Space, QStringLiteral(" "));
     press(0, QString(QChar(0xFF10)));  // a full-width 0 from an input method
+    // Characters the line edit takes although QChar calls them unprintable:
+    // beyond the first plane, private use, format characters.
+    const char32_t mathematicalZero = 0x1D7CE;
+    press(0, QString::fromUcs4(&mathematicalZero, 1));
+    press(0, QString(QChar(0xE030)));
+    press(0, QString(QChar(0x200D)));
+    press(0, QString(QChar(0x00AD)));
     press(Qt::Key_0, QStringLiteral("0"));
     EXPECT_EQ(Edit()->Text(), QStringLiteral("3E0"));
     EXPECT_EQ(BaseJumpers(), QStringLiteral("OOOOO"));
@@ -400,7 +418,7 @@ TEST_F(CardSettingsTest, EditingKeysAndClipboardChordsWorkInTheAddressField)
     Type(QStringLiteral("300"));
     auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent e(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(Edit()->LineEdit(), &e);
+        QCoreApplication::sendEvent(Line(), &e);
     };
     const QString del(QChar(0x7F));
     press(Qt::Key_Home, QString());
@@ -553,14 +571,14 @@ TEST_F(CardSettingsTest, TypedInterruptText)
     Open("IRQBoardHighlight");
     form->IRQBox->PickItem(4);
     ASSERT_EQ(ClosedIRQJumpers(), QStringList{QStringLiteral("IRQ3")});
-    form->IRQBox->TypeText(QStringLiteral("IRQ"));
+    TypeIRQ(QStringLiteral("IRQ"));
     EXPECT_EQ(form->IRQBox->ItemIndex(), -1);
     EXPECT_EQ(ClosedIRQJumpers(), QStringList());
     // Text that spells an item selects it.
-    form->IRQBox->TypeText(QStringLiteral("IRQ12"));
+    TypeIRQ(QStringLiteral("IRQ12"));
     EXPECT_EQ(form->IRQBox->ItemIndex(), 8);
     EXPECT_EQ(ClosedIRQJumpers(), QStringList{QStringLiteral("IRQ7")});
-    form->IRQBox->TypeText(QStringLiteral("12"));
+    TypeIRQ(QStringLiteral("12"));
     EXPECT_EQ(ClosedIRQJumpers(), QStringList());
 }
 
@@ -576,7 +594,7 @@ TEST_F(CardSettingsTest, InterruptChoiceSurvivesFocusReentry)
     EXPECT_EQ(ClosedIRQJumpers(), QStringList{QStringLiteral("IRQ4")});
 
     // Text that selects nothing is no choice: the next entry shows "None".
-    form->IRQBox->TypeText(QStringLiteral("IRQ"));
+    TypeIRQ(QStringLiteral("IRQ"));
     Reenter("IRQPanel");
     EXPECT_EQ(form->IRQBox->ItemIndex(), 0);
     EXPECT_EQ(form->IRQBox->ComboText(), QStringLiteral("None"));

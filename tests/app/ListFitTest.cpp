@@ -16,7 +16,7 @@ TEST(ListFitTest, EveryItemFitsItsListsTextField)
         auto* list = dynamic_cast<TComboBox*>(form.Components(i));
         if (!list)
             continue;
-        QComboBox* combo = list->Combo();
+        auto* combo = list->findChild<QComboBox*>();
         QStyleOptionComboBox option;
         option.initFrom(combo);
         option.rect = QRect(0, 0, list->Width(), list->Height());

@@ -264,10 +264,10 @@ TEST_F(MainWindowTest, LeavingIntoThePopupPinsItUntilThePointerLeavesIt)
     EXPECT_TRUE(h->Pinned());
     EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(p->DoneButton()->PushButton(), &leave);  // still inside: nothing
+    QCoreApplication::sendEvent(p->DoneButton()->findChild<QPushButton*>(), &leave);  // still inside: nothing
     EXPECT_TRUE(p->isVisible());
     Seam().cursor = {p->Left() + p->Width() + 5, p->Top()};
-    QCoreApplication::sendEvent(p->DoneButton()->PushButton(), &leave);
+    QCoreApplication::sendEvent(p->DoneButton()->findChild<QPushButton*>(), &leave);
     EXPECT_FALSE(p->isVisible());
     EXPECT_FALSE(p->CloseOnLeave());
     EXPECT_FALSE(h->Hot());

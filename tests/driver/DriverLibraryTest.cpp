@@ -2,6 +2,7 @@
 // process can reach is fixed when it starts (see fake/FakeHwlink.h), so each
 // test runs only in the configuration it is about and skips elsewhere.
 #include "LLHWLINK.h"
+#include "TestAccess.h"
 #include "fake/FakeHwlink.h"
 
 #include <QByteArray>
@@ -22,11 +23,11 @@ protected:
     {
         savedCards = qgetenv(FakeHwlink::kCardsVariable);
         hadCards = qEnvironmentVariableIsSet(FakeHwlink::kCardsVariable);
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
     }
     void TearDown() override
     {
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
         if (hadCards)
             qputenv(FakeHwlink::kCardsVariable, savedCards);
         else
@@ -44,8 +45,8 @@ TEST_F(DriverLibraryTest, WithoutTheLibraryNothingResolves)
     LLHWLINK::LoadDriverLibrary();
     EXPECT_FALSE(LLHWLINK::DriverLoaded);
     EXPECT_EQ(LLHWLINK::GetNumCards, nullptr);
-    for (void* p : LLHWLINK::EntryPoints)
-        EXPECT_EQ(p, nullptr);
+    for (int i = 0; i < LLHWLINK::kEntryPointCount; ++i)
+        EXPECT_EQ(TestAccess::DriverEntryPoint(i), nullptr) << LLHWLINK::kEntryPoints[i];
 }
 
 TEST_F(DriverLibraryTest, ResolvesEveryNameOfACompleteLibraryOnce)
@@ -55,8 +56,8 @@ TEST_F(DriverLibraryTest, ResolvesEveryNameOfACompleteLibraryOnce)
     LLHWLINK::LoadDriverLibrary();
     ASSERT_TRUE(LLHWLINK::DriverLoaded);
     for (int i = 0; i < LLHWLINK::kEntryPointCount; ++i)
-        EXPECT_NE(LLHWLINK::EntryPoints[i], nullptr) << LLHWLINK::kEntryPoints[i];
-    ASSERT_EQ(reinterpret_cast<void*>(LLHWLINK::GetNumCards), LLHWLINK::EntryPoints[0]);
+        EXPECT_NE(TestAccess::DriverEntryPoint(i), nullptr) << LLHWLINK::kEntryPoints[i];
+    ASSERT_EQ(reinterpret_cast<void*>(LLHWLINK::GetNumCards), TestAccess::DriverEntryPoint(0));
 
     // The count is the library's answer, read at every call.
     for (const char* cards : {"3", "0", "-1"}) {
@@ -64,10 +65,10 @@ TEST_F(DriverLibraryTest, ResolvesEveryNameOfACompleteLibraryOnce)
         EXPECT_EQ(LLHWLINK::GetNumCards(), std::stoi(cards));
     }
 
-    // Once loaded, loading again changes nothing.
-    LLHWLINK::EntryPoints[5] = nullptr;
+    // Once loaded, loading again resolves nothing again.
+    LLHWLINK::GetNumCards = nullptr;
     LLHWLINK::LoadDriverLibrary();
-    EXPECT_EQ(LLHWLINK::EntryPoints[5], nullptr);
+    EXPECT_EQ(LLHWLINK::GetNumCards, nullptr);
 }
 
 TEST_F(DriverLibraryTest, AnIncompleteLibraryIsNotLoadedButWhatItHasResolves)
@@ -77,14 +78,14 @@ TEST_F(DriverLibraryTest, AnIncompleteLibraryIsNotLoadedButWhatItHasResolves)
     const std::set<std::string> lacks(std::begin(FakeHwlink::kPartialLacks), std::end(FakeHwlink::kPartialLacks));
     // Each try after a failed load resolves everything again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        LLHWLINK::EntryPoints[3] = nullptr;
+        LLHWLINK::GetNumCards = nullptr;
         LLHWLINK::LoadDriverLibrary();
         EXPECT_FALSE(LLHWLINK::DriverLoaded);
+        ASSERT_NE(LLHWLINK::GetNumCards, nullptr) << "attempt " << attempt;
         for (int i = 0; i < LLHWLINK::kEntryPointCount; ++i)
-            EXPECT_EQ(LLHWLINK::EntryPoints[i] == nullptr, lacks.count(LLHWLINK::kEntryPoints[i]) == 1)
+            EXPECT_EQ(TestAccess::DriverEntryPoint(i) == nullptr, lacks.count(LLHWLINK::kEntryPoints[i]) == 1)
                 << LLHWLINK::kEntryPoints[i];
     }
-    ASSERT_NE(LLHWLINK::GetNumCards, nullptr);
     qputenv(FakeHwlink::kCardsVariable, "2");
     EXPECT_EQ(LLHWLINK::GetNumCards(), 2);
 }

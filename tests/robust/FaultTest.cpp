@@ -12,6 +12,7 @@
 #include "LayoutReader.h"
 #include "MainMenu.h"
 #include "SetupSupporter.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "TickWindow.h"
 #include "template.h"
@@ -285,12 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.button->OnClick = [raise](TObject*) { raise(); };
                     },
-                    [](TFaultForm& f) { Click(f.button->PushButton()); }},
+                    [](TFaultForm& f) { Click(f.button->findChild<QPushButton*>()); }},
         HandlerCase{"EditChange",
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.edit->OnChange = [raise](TObject*) { raise(); };
                     },
-                    [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
+                    [](TFaultForm& f) { Type(f.edit->findChild<QLineEdit*>(), QStringLiteral("3")); }},
         HandlerCase{"EditKeyPress",
                     [](TFaultForm& f, const std::function<void()>& raise) {
                         f.edit->OnKeyPress = [raise](TObject*, char&) { raise(); };
@@ -298,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                             ADD_FAILURE() << "a failed key press still changed the text";
                         };
                     },
-                    [](TFaultForm& f) { Type(f.edit->LineEdit(), QStringLiteral("3")); }},
+                    [](TFaultForm& f) { Type(f.edit->findChild<QLineEdit*>(), QStringLiteral("3")); }},
         HandlerCase{
             "MenuItemClick",
             [](TFaultForm& f, const std::function<void()>& raise) { f.item->OnClick = [raise](TObject*) { raise(); }; },
@@ -562,7 +563,7 @@ TEST(DriverFaultTest, WithoutTheLibraryNothingLoadsAndALaterCallTriesAgain)
 {
     if (qEnvironmentVariableIsSet("FAKE_HWLINK"))
         GTEST_SKIP() << "this process was started with a driver library within reach";
-    LLHWLINK::ResetForTests();
+    TestAccess::ForgetDriverLibrary();
     for (int attempt = 0; attempt < 2; ++attempt) {
         LLHWLINK::LoadDriverLibrary();
         EXPECT_FALSE(LLHWLINK::DriverLoaded);
@@ -581,7 +582,7 @@ TEST(DriverFaultTest, WithoutTheLibraryNothingLoadsAndALaterCallTriesAgain)
     EXPECT_NE(LLHWLINK::GetNumCards, nullptr);
 
     // Leave the process as it was: no library loaded and nothing resolved.
-    LLHWLINK::ResetForTests();
+    TestAccess::ForgetDriverLibrary();
     void* again = dlopen(LLHWLINK::kLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     ASSERT_EQ(again, mine);
     dlclose(again);  // the RTLD_NOLOAD reference

@@ -42,12 +42,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +75,7 @@ enum class Kind {
     PopupButton,  // a: circle of the group, b: 0 Previous, 1 Next, 2 Done
     Menu,  // a: group-menu entry
     PickItem,  // a: list, b: item
-    TypeList,  // a: list, text: what is typed
+    TypeList,  // a: list, text: what is pasted over the whole of its edit field
     TypeChar,  // b: 1 select all first, text: the character
     Paste,  // b: 1 select all first, text: what is pasted
     HelpStart,
@@ -131,6 +133,18 @@ char32_t CharText(uint64_t seed)
     case 2: return 8;  // backspace
     default: return AnyCodePoint(r);
     }
+}
+
+// The key a keyboard sends with a character: backspace, and the digits and
+// letters of ASCII, by their own keys; anything else comes as text alone, as
+// from an input method.
+int KeyOf(char32_t c)
+{
+    if (c == 8)
+        return Qt::Key_Backspace;
+    if (c < 0x80 && std::isalnum(static_cast<int>(c)))
+        return std::toupper(static_cast<int>(c));
+    return 0;
 }
 
 // Text to paste or type into a list: hexadecimal (sometimes too long or
@@ -939,33 +953,39 @@ void Session::Apply(const Event& e)
             model_.PowerChosen(item);
         break;
     }
-    case Kind::TypeList:
+    case Kind::TypeList: {
         if (!lists_[e.a]->Showing())
             break;
-        lists_[e.a]->TypeText(AnyText(e.textSeed));
+        auto* field = lists_[e.a]->findChild<QLineEdit*>();
+        if (!field)
+            break;  // a list without an edit field takes no text
+        field->selectAll();
+        PasteInto(field, AnyText(e.textSeed));
         // Only the interrupt list takes typing. Which item typed text selects
         // is the list's own business; the jumpers follow whatever it selects.
         if (lists_[e.a] == form_->IRQBox)
             model_.IRQChosen(form_->IRQBox->ItemIndex());
         break;
+    }
     case Kind::TypeChar:
     case Kind::Paste: {
         TEdit* edit = form_->BaseEdit;
         if (!edit->Showing())
             break;
+        auto* line = edit->findChild<QLineEdit*>();
         if (e.b)
-            edit->LineEdit()->selectAll();
+            line->selectAll();
         std::optional<QString> typed;
         const char32_t c = CharText(e.textSeed);
         if (e.kind == Kind::TypeChar) {
             // A character typed over a selection replaces it; the filter
             // may have turned down the one before and left its selection.
-            const QLineEdit* line = edit->LineEdit();
             if (line->selectedText() == line->text() || !line->hasSelectedText())
                 typed = model_.TypeChar(c, line->hasSelectedText());
-            edit->TypeChar(c);
+            QKeyEvent press(QEvent::KeyPress, KeyOf(c), Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(line, &press);
         } else {
-            edit->Paste(AnyText(e.textSeed));
+            PasteInto(line, AnyText(e.textSeed));
         }
         // What a paste or a backspace leaves in the field is the line edit's
         // business; a typed character must be exactly what the filter lets in.

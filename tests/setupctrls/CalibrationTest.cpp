@@ -6,6 +6,7 @@
 #include "Form.h"
 #include "Label.h"
 #include "SetupSupporter.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -119,7 +120,7 @@ protected:
         // Each box and error report also notes whether a pass could still
         // come while it is open.
         Seams::MessageBox = [this](const String& text, const String& caption, unsigned flags) {
-            runningAtReport.push_back(host->SetSup->TickTimerRunning() || host->SetSup->Calibrating());
+            runningAtReport.push_back(TestAccess::TickTimerRunning(*host->SetSup) || host->SetSup->Calibrating());
             int answer = recordBox(text, caption, flags);
             if (!answers.empty()) {
                 answer = answers.front();
@@ -129,7 +130,7 @@ protected:
             return answer;
         };
         Seams::ErrorReport = [this](const String& message) {
-            runningAtReport.push_back(host->SetSup->TickTimerRunning() || host->SetSup->Calibrating());
+            runningAtReport.push_back(TestAccess::TickTimerRunning(*host->SetSup) || host->SetSup->Calibrating());
             recordError(message);
         };
         host = std::make_unique<TCalibHost>();
@@ -142,13 +143,13 @@ protected:
         SeamTest::TearDown();
     }
 
-    bool Running() const { return host->SetSup->Calibrating() || host->SetSup->TickTimerRunning(); }
+    bool Running() const { return host->SetSup->Calibrating() || TestAccess::TickTimerRunning(*host->SetSup); }
     // Whether both start buttons are Start buttons again; clicks them to see.
     bool ButtonsRestored()
     {
         const int starts = host->startClicks, stops = host->stopClicks;
         for (TButton* b : {host->StartButtonA, host->StartButtonB})
-            b->PushButton()->click();
+            b->findChild<QPushButton*>()->click();
         const bool restored = host->startClicks == starts + 2 && host->stopClicks == stops;
         EXPECT_EQ(host->StartButtonA->Caption(), restored ? QStringLiteral("Start") : QStringLiteral("Stop"));
         EXPECT_EQ(host->StartButtonB->Caption(), restored ? QStringLiteral("Start") : QStringLiteral("Stop"));
@@ -185,7 +186,7 @@ TEST_F(CalibrationTest, APassWritesEveryChannelIntoEverySet)
     // A channel answered: no failure, the run goes on.
     EXPECT_TRUE(Seam().boxes.isEmpty());
     EXPECT_TRUE(host->SetSup->Calibrating());
-    EXPECT_TRUE(host->SetSup->TickTimerRunning());
+    EXPECT_TRUE(TestAccess::TickTimerRunning(*host->SetSup));
     EXPECT_FALSE(ButtonsRestored());
 }
 

@@ -10,6 +10,7 @@
 #include "Memo.h"
 #include "PCIForm.h"
 #include "SetupSupporter.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 #include "fake/FakeHwlink.h"
 
@@ -101,14 +102,14 @@ protected:
         saved = true;
         hadCards = qEnvironmentVariableIsSet(FakeHwlink::kCardsVariable);
         savedCards = qgetenv(FakeHwlink::kCardsVariable);
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
     }
     void TearDown() override
     {
         if (!saved)  // skipped before it began
             return;
         host.reset();
-        LLHWLINK::ResetForTests();
+        TestAccess::ForgetDriverLibrary();
         if (hadCards)
             qputenv(FakeHwlink::kCardsVariable, savedCards);
         else
@@ -216,7 +217,7 @@ TEST_F(InstalledCardsTest, CloseAndEscHideTheWindowAndTheEntryShowsItAgainAsItWa
         if (byKey)
             Key(pci, Qt::Key_Escape);
         else
-            pci->CloseButton->PushButton()->click();
+            pci->CloseButton->findChild<QPushButton*>()->click();
         EXPECT_FALSE(pci->isVisible()) << (byKey ? "Esc" : "Close");
         entry->Action()->trigger();
         EXPECT_TRUE(pci->isVisible());

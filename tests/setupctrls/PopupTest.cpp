@@ -7,6 +7,7 @@
 #include "Memo.h"
 #include "PopupForm.h"
 #include "RadioPanel.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(PopupTest, APopupPlacedPastTheScreenEndsOnItFrameIncluded)
     h->Perform(CM_MOUSEENTER, 0, 0);
     TPopupForm* p = h->Popup();
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return p->FrameKnown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return TestAccess::FrameKnown(*p); }));
     ASSERT_GT(p->FrameExtra().Height, 0) << "the platform gave no frame";
     EXPECT_EQ(p->ClientWidth(), 193);
     EXPECT_EQ(p->ClientHeight(), 153 + 58 + 51);
@@ -104,7 +105,7 @@ TEST_F(PopupTest, TheClientAreaIsTheContentsSizeWhateverFrameWasGuessed)
         h->Perform(CM_MOUSEENTER, 0, 0);
         TPopupForm* p = h->Popup();
         ASSERT_NE(p, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return p->FrameKnown(); }));
+        ASSERT_TRUE(WaitUntil([&] { return TestAccess::FrameKnown(*p); }));
         ASSERT_NE(p->FrameMargins(), guess) << "the platform's frame must differ from the guess";
         const TSize extra = p->FrameExtra();
         EXPECT_EQ(p->geometry().size(), QSize(193, 262)) << "guess " << guess.Top;
@@ -129,7 +130,7 @@ TEST_F(PopupTest, APopupOpensOnTheMonitorOfItsWindow)
         TBoardHighlight* h = b.CircleWithPanel("Where", stored);
         h->Perform(CM_MOUSEENTER, 0, 0);
         TPopupForm* p = h->Popup();
-        if (!p || !WaitUntil([&] { return p->FrameKnown(); }))
+        if (!p || !WaitUntil([&] { return TestAccess::FrameKnown(*p); }))
             return TRect{};
         return Bounds(p->Left(), p->Top(), p->Width(), p->Height());
     };
@@ -305,7 +306,7 @@ TEST_F(PopupTest, APanelOnTheDesktopDoesNotShiftPopups)
         TBoardHighlight* h = b.CircleWithPanel("Where", {300, 200});
         h->Perform(CM_MOUSEENTER, 0, 0);
         TPopupForm* p = h->Popup();
-        if (!p || !WaitUntil([&] { return p->FrameKnown(); }))
+        if (!p || !WaitUntil([&] { return TestAccess::FrameKnown(*p); }))
             return QRect();
         return p->frameGeometry();
     };

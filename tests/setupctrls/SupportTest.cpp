@@ -15,6 +15,7 @@
 #include "SetupSupporter.h"
 #include "SupportTexts.h"
 #include "TechForm.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -299,7 +300,7 @@ TEST(SetupSupporterLayoutTest, PublishesItsPropertiesInOrderWithTheirStartValues
     EXPECT_EQ(values, QVariantList({QString(), QString(), QString(), false, QString(), false, 8, true, true}));
     EXPECT_FALSE(s.Calibrating());
     EXPECT_FALSE(s.HelpPending());
-    EXPECT_FALSE(s.TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(s));
 }
 
 // The node the main window's layout carries, read as the program reads it.
@@ -340,7 +341,7 @@ TEST(SetupSupporterLayoutTest, RefusesWhatTheLayoutCannotMean)
     ASSERT_TRUE(static_cast<bool>(d->OnBeginCalib()));
     d->OnBeginCalib()(d);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(d->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*d));
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +436,7 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
     EXPECT_FALSE(help->isVisible());
     EXPECT_FALSE(sup->TechForm()->isVisible());
     EXPECT_TRUE(sup->HelpPending());
-    EXPECT_TRUE(sup->TickTimerRunning());
+    EXPECT_TRUE(TestAccess::TickTimerRunning(*sup));
     EXPECT_EQ(intervals, std::vector<int>{100});
     // A tenth of a second, not "about": Qt's default timers may fire 5 % late.
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(timerTarget);
@@ -444,7 +445,7 @@ TEST_F(SupportTest, HelpComesUpOnceATenthOfASecondAfterTheBuild)
 
     EXPECT_TRUE(WaitUntil([&] { return help->isVisible(); }));
     EXPECT_FALSE(sup->HelpPending());
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
 
     // Hidden again, it stays hidden: the timer is gone.
     help->Hide();
@@ -464,7 +465,7 @@ TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
     ASSERT_FALSE(help->isVisible());
     // Laid out already, at the width the text will have on screen, and its
     // window made but not shown.
-    QTextEdit* edit = help->HelpRich->Editor();
+    QTextEdit* edit = help->HelpRich->findChild<QTextEdit*>();
     EXPECT_EQ(edit->document()->pageSize().width(), edit->viewport()->width());
     ASSERT_NE(help->windowHandle(), nullptr);
     EXPECT_NE(help->windowHandle()->handle(), nullptr);
@@ -477,9 +478,9 @@ TEST_F(SupportTest, HelpIsPreparedInTheWaitAndShowsAsIfPreparedThen)
     cold.ShowWindow();
     ASSERT_TRUE(WaitUntil([&] { return cold.windowHandle() && cold.windowHandle()->isExposed(); }));
     EXPECT_EQ(cold.geometry(), help->geometry());
-    ASSERT_EQ(cold.HelpRich->Editor()->viewport()->size(), edit->viewport()->size());
+    ASSERT_EQ(cold.HelpRich->findChild<QTextEdit*>()->viewport()->size(), edit->viewport()->size());
     const QImage shown = edit->viewport()->grab().toImage();
-    EXPECT_EQ(shown, cold.HelpRich->Editor()->viewport()->grab().toImage());
+    EXPECT_EQ(shown, cold.HelpRich->findChild<QTextEdit*>()->viewport()->grab().toImage());
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
@@ -493,7 +494,7 @@ TEST_F(SupportTest, WithoutATimerTheErrorIsReportedAndNoHelpComes)
     EXPECT_EQ(sup->HeaderLabel()->Caption(), QStringLiteral("VX-4800 Series Settings Program"));
     ProcessEvents(150);
     EXPECT_FALSE(sup->HelpForm()->isVisible());
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
 }
 
 TEST_F(SupportTest, AFailingCardListIsReportedAndTheProgramGoesOn)
@@ -515,13 +516,13 @@ TEST_F(SupportTest, CalibrationTicksUntilCalibratingEnds)
     BuildAndShowHelp();
     sup->passFails = true;
     sup->SetCalibrating(true);
-    EXPECT_TRUE(sup->TickTimerRunning());
+    EXPECT_TRUE(TestAccess::TickTimerRunning(*sup));
     // Each failing tick is reported and ends; the next one comes all the same.
     EXPECT_TRUE(WaitUntil([&] { return sup->passes >= 2; }));
     EXPECT_EQ(Seam().errors.size(), sup->passes);
     EXPECT_EQ(Seam().errors.value(0), QStringLiteral("The calibration pass failed"));
     sup->SetCalibrating(false);
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
     const int passes = sup->passes;
     ProcessEvents(150);
     EXPECT_EQ(sup->passes, passes);
@@ -533,7 +534,7 @@ TEST_F(SupportTest, AHelpWindowFreedBeforeItsTimeIsNotShown)
     delete sup->HelpForm();
     EXPECT_EQ(sup->HelpForm(), nullptr);
     ProcessEvents(150);
-    EXPECT_FALSE(sup->TickTimerRunning());
+    EXPECT_FALSE(TestAccess::TickTimerRunning(*sup));
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
@@ -567,7 +568,7 @@ TEST_F(SupportTest, HelpWindowShowsTheDocument)
     EXPECT_TRUE(rich->ReadOnly());
     EXPECT_EQ(rich->ScrollBars(), ssVertical);
     EXPECT_EQ(rich->Color(), 0x00DDDDDD);
-    const QTextDocument& doc = *rich->Document();
+    const QTextDocument& doc = *rich->findChild<QTextEdit*>()->document();
     EXPECT_EQ(doc.firstBlock().text(), QStringLiteral("ORLIX VX-4800 Series Settings Program"));
     auto formatAt = [&doc](const QString& word) {
         QTextCursor c(const_cast<QTextDocument*>(&doc));
@@ -648,7 +649,7 @@ TEST_P(HelpStartTest, HidesHelpAndStartsTheSequenceOnTheFirstBoard)
     THelpForm* help = BuildAndShowHelp();
     ASSERT_TRUE(help->isVisible());
     switch (GetParam()) {
-    case StartBy::Click: help->StartButton->PushButton()->click(); break;
+    case StartBy::Click: help->StartButton->findChild<QPushButton*>()->click(); break;
     case StartBy::Enter: Key(help, Qt::Key_Return); break;
     case StartBy::Escape: Key(help, Qt::Key_Escape); break;
     }
@@ -659,7 +660,7 @@ TEST_P(HelpStartTest, HidesHelpAndStartsTheSequenceOnTheFirstBoard)
     // Shown again from the menu, it starts the sequence again.
     help->ShowWindow();
     EXPECT_TRUE(help->isVisible());
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_EQ(form->board->starts, 2);
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
@@ -682,7 +683,7 @@ TEST_F(SupportTest, StartWithoutABoardOnlyHides)
     delete form->board;
     delete form->secondBoard;
     THelpForm* help = BuildAndShowHelp();
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
@@ -696,7 +697,7 @@ TEST_F(SupportTest, StartOpensTheFirstCirclesPopup)
     circle->SetTitle(QStringLiteral("Base Address"));
     form->board->SetFirst(circle);
     THelpForm* help = BuildAndShowHelp();
-    help->StartButton->PushButton()->click();
+    help->StartButton->findChild<QPushButton*>()->click();
     EXPECT_TRUE(circle->Pinned());
     EXPECT_TRUE(Seam().errors.isEmpty()) << Seam().errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -747,7 +748,7 @@ TEST_P(TechCloseTest, HidesTheWindowWhichShowsAgainAsItWas)
         EXPECT_EQ(tech->ClientWidth(), 305);
         EXPECT_TRUE(tech->TechMemo->MemoText().startsWith(QStringLiteral("There are several ways")));
         if (GetParam() == CloseBy::Click)
-            tech->CloseButton->PushButton()->click();
+            tech->CloseButton->findChild<QPushButton*>()->click();
         else
             Key(tech, Qt::Key_Escape);
         EXPECT_FALSE(tech->isVisible());

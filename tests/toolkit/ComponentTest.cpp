@@ -92,16 +92,16 @@ TEST(ComponentTest, EditBoundsItsUndoRecordAndKeepsWhatTheUserSees)
     edit->SetParent(&form);
     int changes = 0;
     edit->OnChange = [&](TObject*) { ++changes; };
-    QLineEdit* line = edit->LineEdit();
+    auto* line = edit->findChild<QLineEdit*>();
 
-    edit->Paste(QStringLiteral("12"));
+    PasteInto(line, QStringLiteral("12"));
     ProcessEvents();
     EXPECT_TRUE(line->isUndoAvailable());
     line->undo();
     EXPECT_EQ(edit->Text(), QString());
 
     const QString text = QString(3000, QLatin1Char('a')) + QString(3000, QLatin1Char('b'));
-    edit->Paste(text);
+    PasteInto(line, text);
     line->setSelection(5000, -200);  // cursor at 4800, the front of the selection
     changes = 0;
     ProcessEvents();
@@ -113,7 +113,7 @@ TEST(ComponentTest, EditBoundsItsUndoRecordAndKeepsWhatTheUserSees)
     EXPECT_EQ(changes, 0);
 
     line->setCursorPosition(10);
-    edit->Paste(QString(5000, QLatin1Char('c')));
+    PasteInto(line, QString(5000, QLatin1Char('c')));
     ProcessEvents();
     EXPECT_EQ(line->cursorPosition(), 5010);
     EXPECT_FALSE(line->hasSelectedText());

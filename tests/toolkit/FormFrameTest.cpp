@@ -3,6 +3,7 @@
 // show here as they do on a desktop.
 #include "Application.h"
 #include "Form.h"
+#include "TestAccess.h"
 #include "TestSupport.h"
 
 #include <QWindow>
@@ -78,7 +79,7 @@ TEST_F(FormFrameTest, AMinimumFixedWithAGuessNeverHoldsTheClientAreaLarger)
     form.ShowWindow();
     ProcessEvents(50);
     TForm::KnownFrames() = saved;
-    ASSERT_TRUE(form.FrameKnown());
+    ASSERT_TRUE(TestAccess::FrameKnown(form));
     ASSERT_NE(form.FrameMargins(), (TFrameMargins{5, 42, 5, 5})) << "the platform's frame must differ from the guess";
     EXPECT_LE(largest.width(), 193);
     EXPECT_LE(largest.height(), 262);
@@ -138,7 +139,7 @@ TEST_F(FormFrameTest, AWindowShownAgainComesBackToTheRectangleItLeft)
     form.SetClientHeight(262);
     form.SetBounds(300, 200, form.Width(), form.Height());
     form.ShowWindow();
-    ASSERT_TRUE(WaitUntil([&] { return form.FrameKnown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return TestAccess::FrameKnown(form); }));
     const QRect own = form.geometry();
     const QRect outer = form.frameGeometry();
     ASSERT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), QSize(193, 262));

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 class TTestForm : public TForm {
@@ -185,25 +186,27 @@ TEST_F(LayoutReaderTest, ListsGetAnEditFieldOnlyWhenTheirStyleHasOne)
     ASSERT_TRUE(pick && typed && bare);
 
     // Never had one: none is waiting to be deleted either.
-    EXPECT_EQ(pick->Combo()->lineEdit(), nullptr);
-    EXPECT_TRUE(pick->Combo()->findChildren<QLineEdit*>().isEmpty());
+    ASSERT_NE(pick->findChild<QComboBox*>(), nullptr);
+    EXPECT_EQ(pick->findChild<QComboBox*>()->lineEdit(), nullptr);
+    EXPECT_TRUE(pick->findChildren<QLineEdit*>().isEmpty());
     EXPECT_EQ(pick->ItemIndex(), 1);
     EXPECT_EQ(pick->ComboText(), QStringLiteral("b"));
 
-    ASSERT_NE(typed->Combo()->lineEdit(), nullptr);
+    ASSERT_NE(typed->findChild<QComboBox*>()->lineEdit(), nullptr);
     EXPECT_EQ(typed->ComboText(), QStringLiteral("free text"));
     EXPECT_EQ(typed->ItemIndex(), -1);
-    ASSERT_NE(bare->Combo()->lineEdit(), nullptr);
+    QLineEdit* bareField = bare->findChild<QComboBox*>()->lineEdit();
+    ASSERT_NE(bareField, nullptr);
     EXPECT_EQ(bare->ItemIndex(), -1);
 
     // The field made late reports typing like one made with the list.
     int changes = 0;
     bare->OnChange = [&changes](TObject*) { ++changes; };
-    bare->TypeText(QStringLiteral("x"));
+    QTest::keyClick(bareField, Qt::Key_X);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(bare->ComboText(), QStringLiteral("x"));
 
     // One made in code has its field at once.
     TComboBox inCode(nullptr);
-    EXPECT_NE(inCode.Combo()->lineEdit(), nullptr);
+    EXPECT_NE(inCode.findChild<QComboBox*>()->lineEdit(), nullptr);
 }

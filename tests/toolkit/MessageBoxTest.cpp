@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         SeamTest::SetUp();
-        Seams::Reset();  // the real box, not the recorder
+        InstallRealServices();  // the real box, not the recorder
     }
     void TearDown() override
     {

@@ -227,10 +227,12 @@ TEST(RichEditTest, LoadsRtfIntoAReadOnlyBox)
     rich.SetColor(0x00DDDDDD);
     rich.LoadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}{\\cf1 red} text\\par two}");
     EXPECT_EQ(rich.PlainText(), QStringLiteral("red text\ntwo"));
-    EXPECT_TRUE(rich.Editor()->isReadOnly());
-    EXPECT_EQ(rich.Editor()->palette().color(QPalette::Base), QColor(0xDD, 0xDD, 0xDD));
-    EXPECT_EQ(FormatOf(*rich.Document(), QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(rich.Editor()->textCursor().position(), 0);
+    auto* editor = rich.findChild<QTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(0xDD, 0xDD, 0xDD));
+    EXPECT_EQ(FormatOf(*editor->document(), QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(editor->textCursor().position(), 0);
 }
 
 }  // namespace

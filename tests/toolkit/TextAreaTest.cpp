@@ -22,11 +22,11 @@ struct Box {
 
 const Box kBoxes[] = {
     {"memo", [] { return std::make_unique<TMemo>(nullptr); },
-     [](TTextArea& a) { return static_cast<TMemo&>(a).Editor()->isReadOnly(); },
-     [](TTextArea& a) { return static_cast<TMemo&>(a).Editor()->lineWrapMode() == QPlainTextEdit::WidgetWidth; }},
+     [](TTextArea& a) { return a.findChild<QPlainTextEdit*>()->isReadOnly(); },
+     [](TTextArea& a) { return a.findChild<QPlainTextEdit*>()->lineWrapMode() == QPlainTextEdit::WidgetWidth; }},
     {"rich edit", [] { return std::make_unique<TRichEdit>(nullptr); },
-     [](TTextArea& a) { return static_cast<TRichEdit&>(a).Editor()->isReadOnly(); },
-     [](TTextArea& a) { return static_cast<TRichEdit&>(a).Editor()->lineWrapMode() == QTextEdit::WidgetWidth; }},
+     [](TTextArea& a) { return a.findChild<QTextEdit*>()->isReadOnly(); },
+     [](TTextArea& a) { return a.findChild<QTextEdit*>()->lineWrapMode() == QTextEdit::WidgetWidth; }},
 };
 }  // namespace
 
