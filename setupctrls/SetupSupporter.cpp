@@ -39,7 +39,7 @@ void TSetupSupporter::SetChannels(int v)
 {
     if (v < 0 || v > 255)
         throw Exception(QStringLiteral("Channels must be between 0 and 255, not %1").arg(v));
-    channels_ = v;
+    Change(channels_, v);
 }
 
 QByteArray TSetupSupporter::HelpDocument() const
@@ -51,6 +51,7 @@ String TSetupSupporter::TechText() const { return TechSupportText(companyName_, 
 
 void TSetupSupporter::SetOnBeginCalib(const TNotifyEvent& handler)
 {
+    // Unconditional: one handler cannot be compared with another.
     onBeginCalib_ = handler;
     UpdateTickTimer();
 }

@@ -40,24 +40,24 @@ public:
     ~TSetupSupporter() override;
 
     const String& CompanyName() const { return companyName_; }
-    void SetCompanyName(const String& v) { companyName_ = v; }
+    void SetCompanyName(const String& v) { Change(companyName_, v); }
     const String& CardNameA() const { return cardNameA_; }
-    void SetCardNameA(const String& v) { cardNameA_ = v; }
+    void SetCardNameA(const String& v) { Change(cardNameA_, v); }
     const String& CardNameB() const { return cardNameB_; }
-    void SetCardNameB(const String& v) { cardNameB_ = v; }
+    void SetCardNameB(const String& v) { Change(cardNameB_, v); }
     bool UseCardNameB() const { return useCardNameB_; }
-    void SetUseCardNameB(bool v) { useCardNameB_ = v; }
+    void SetUseCardNameB(bool v) { Change(useCardNameB_, v); }
     const String& CallHow() const { return callHow_; }
-    void SetCallHow(const String& v) { callHow_ = v; }
+    void SetCallHow(const String& v) { Change(callHow_, v); }
     bool MultiPort() const { return multiPort_; }
-    void SetMultiPort(bool v) { multiPort_ = v; }
+    void SetMultiPort(bool v) { Change(multiPort_, v); }
     int Channels() const { return channels_; }
     // 0 to 255; anything else is refused.
     void SetChannels(int v);
     bool ChangeButtons() const { return changeButtons_; }
-    void SetChangeButtons(bool v) { changeButtons_ = v; }
+    void SetChangeButtons(bool v) { Change(changeButtons_, v); }
     bool bSeries() const { return bSeries_; }
-    void SetbSeries(bool v) { bSeries_ = v; }
+    void SetbSeries(bool v) { Change(bSeries_, v); }
 
     // The card's name as the titles and texts use it.
     String CardName() const { return useCardNameB_ ? cardNameB_ : cardNameA_; }

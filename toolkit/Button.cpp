@@ -13,7 +13,8 @@ TButton::TButton(TComponent* owner) : TWinControl(owner), button_(new QPushButto
 
 void TButton::SetDefault(bool v)
 {
-    default_ = v;
+    if (!Change(default_, v))
+        return;
     button_->setDefault(v);
 }
 

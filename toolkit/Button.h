@@ -17,7 +17,7 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool v);
     bool Cancel() const { return cancel_; }
-    void SetCancel(bool v) { cancel_ = v; }
+    void SetCancel(bool v) { Change(cancel_, v); }
 
     bool WantsDialogKey(int qtKey) const override;
     void DialogKey(int qtKey) override;

@@ -80,6 +80,8 @@ QStringList TComboBox::Items() const
 
 void TComboBox::SetItems(const QStringList& items)
 {
+    // Unconditional: the items live in the Qt list, not in a field; writing
+    // them again clears the selection, as the platform's list does.
     ApplyPendingStyle();
     QString text = ComboText();
     combo_->clear();
@@ -110,6 +112,8 @@ int TComboBox::ItemIndex() const
 
 void TComboBox::SetItemIndex(int index)
 {
+    // Unconditional: the selection lives in the Qt list, which ignores the
+    // index it already has.
     ApplyPendingStyle();
     if (index < -1 || index >= combo_->count())
         index = -1;
@@ -122,6 +126,8 @@ QString TComboBox::ComboText() const { return combo_->currentText(); }
 
 void TComboBox::SetComboText(const QString& text)
 {
+    // Unconditional: the text lives in the Qt list, which ignores the text it
+    // already shows.
     ApplyPendingStyle();
     if (style_ == csDropDown) {
         combo_->setEditText(text);

@@ -31,13 +31,15 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner), edit_(new QLineEdit(this))
 
 void TEdit::SetMaxLength(int v)
 {
-    maxLength_ = std::max(0, v);
+    if (!Change(maxLength_, std::max(0, v)))
+        return;
     edit_->setMaxLength(maxLength_ > 0 ? maxLength_ : kNoLimit);
 }
 
 void TEdit::SetReadOnly(bool v)
 {
-    readOnly_ = v;
+    if (!Change(readOnly_, v))
+        return;
     edit_->setReadOnly(v);
 }
 

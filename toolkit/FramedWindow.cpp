@@ -71,6 +71,8 @@ void TFramedWindow::SetBounds(int left, int top, int width, int height)
 
 void TFramedWindow::SetClientWidth(int w)
 {
+    // Unconditional: the client size is kept by the window's place, not in a
+    // field; writing the size it has moves nothing.
     RefreshGuess();
     place_.SetInnerSize({w, place_.Inner().Height()});
     const TRect b = place_.Outer();
@@ -79,6 +81,7 @@ void TFramedWindow::SetClientWidth(int w)
 
 void TFramedWindow::SetClientHeight(int h)
 {
+    // Unconditional: as SetClientWidth.
     RefreshGuess();
     // Whatever the window keeps between its frame and its client area (a
     // menu bar) stays too.
@@ -123,14 +126,16 @@ void TFramedWindow::ApplyWindowFlags()
 
 void TFramedWindow::SetBorderStyle(Tk::TFormBorderStyle v)
 {
-    if (Change(borderStyle_, v))
-        ApplyWindowFlags();
+    if (!Change(borderStyle_, v))
+        return;
+    ApplyWindowFlags();
 }
 
 void TFramedWindow::SetFormStyle(Tk::TFormStyle v)
 {
-    if (Change(formStyle_, v))
-        ApplyWindowFlags();
+    if (!Change(formStyle_, v))
+        return;
+    ApplyWindowFlags();
 }
 
 Tk::TWindowState TFramedWindow::WindowState() const
@@ -147,6 +152,8 @@ Tk::TWindowState TFramedWindow::WindowState() const
 
 void TFramedWindow::SetWindowState(Tk::TWindowState v)
 {
+    // Unconditional: the user or the window manager may have changed the
+    // shown window's state since it was last written.
     windowState_ = v;
     if (!isVisible())
         return;

@@ -49,7 +49,7 @@ public:
     Tk::TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(Tk::TFormStyle v);
     Tk::TPosition Position() const { return position_; }
-    void SetPosition(Tk::TPosition v) { position_ = v; }
+    void SetPosition(Tk::TPosition v) { Change(position_, v); }
     Tk::TWindowState WindowState() const;
     void SetWindowState(Tk::TWindowState v);
 

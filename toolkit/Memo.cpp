@@ -14,7 +14,11 @@ QStringList TMemo::Lines() const
     return text.split(QLatin1Char('\n'));
 }
 
-void TMemo::SetLines(const QStringList& lines) { edit_->setPlainText(lines.join(QLatin1Char('\n'))); }
+void TMemo::SetLines(const QStringList& lines)
+{
+    // Unconditional: the lines live in the Qt text box, not in a field.
+    edit_->setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 void TMemo::AddLine(const String& line)
 {
