@@ -306,28 +306,34 @@ void TControl::paintEvent(QPaintEvent*)
 
 void TControl::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton)
-        pressed_ = true;
     e->accept();
+    Guarded([this, e] {
+        if (e->button() == Qt::LeftButton)
+            pressed_ = true;
+    });
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
-        return;
-    bool click = pressed_ && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    if (click)
-        Guarded([this] { Click(); });
+    Guarded([this, e] {
+        if (e->button() != Qt::LeftButton)
+            return;
+        const bool click = pressed_ && rect().contains(e->position().toPoint());
+        pressed_ = false;
+        if (click)
+            Click();
+    });
 }
 
 // The second press of a double click arrives as a double click, never as a
 // second click.
 void TControl::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    pressed_ = false;
-    if (e->button() == Qt::LeftButton)
-        Guarded([this] { DblClick(); });
+    Guarded([this, e] {
+        pressed_ = false;
+        if (e->button() == Qt::LeftButton)
+            DblClick();
+    });
 }
 
 void TControl::enterEvent(QEnterEvent*)

@@ -145,11 +145,17 @@ bool TEdit::eventFilter(QObject* o, QEvent* e)
 {
     if (o != edit_ || e->type() != QEvent::KeyPress)
         return TWinControl::eventFilter(o, e);
-    auto* ke = static_cast<QKeyEvent*>(e);
+    // A key whose handling failed is taken all the same: the line edit must
+    // not insert what the key hook never judged.
+    return GuardedOr(true, [this, e] { return FilterKey(*static_cast<QKeyEvent*>(e)); });
+}
+
+bool TEdit::FilterKey(const QKeyEvent& ke)
+{
     // Shortcuts (clipboard chords among them) and dialog keys pass untouched.
-    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    if (ke.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    switch (ke->key()) {
+    switch (ke.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
@@ -158,19 +164,17 @@ bool TEdit::eventFilter(QObject* o, QEvent* e)
     case Qt::Key_Backspace:
         if (!OnKeyPress)
             return false;
-        Guarded([this] { TypeChar(8); });
+        TypeChar(8);
         return true;
     default: break;
     }
     // Editing keys belong to the line edit: Delete brings the text "\x7f",
     // arrows, Home and End bring none. Only typed characters go to the hook.
-    QString text = ke->text();
+    const QString text = ke.text();
     if (!TypesText(text) || !OnKeyPress)
         return false;
-    Guarded([&] {
-        for (char32_t c : text.toUcs4())
-            TypeChar(c);
-    });
+    for (char32_t c : text.toUcs4())
+        TypeChar(c);
     return true;
 }
 

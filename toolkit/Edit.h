@@ -8,6 +8,7 @@
 
 #include "WinControl.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 class TEdit : public TWinControl {
@@ -41,6 +42,9 @@ private:
     void InnerTextChanged(const QString& text);
     // Runs the key hook on c; returns the character to insert, 0 for none.
     char32_t FilterChar(char32_t c);
+    // A key press on its way to the line edit: true when the edit took it
+    // (typed it through the key hook), false to let the line edit have it.
+    bool FilterKey(const QKeyEvent& key);
 
     // Drops the line edit's undo record once it has grown past its bound.
     void BoundUndoRecord();

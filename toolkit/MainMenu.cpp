@@ -114,10 +114,12 @@ void TMenuItem::Remove(TMenuItem* item)
 
 void TMenuItem::Triggered()
 {
-    // Qt toggles a checkable action by itself; the check mark belongs to the
-    // program, so put it back before anyone looks.
-    action_->setChecked(checked_);
-    Guarded([this] { Click(); });
+    Guarded([this] {
+        // Qt toggles a checkable action by itself; the check mark belongs to
+        // the program, so put it back before anyone looks.
+        action_->setChecked(checked_);
+        Click();
+    });
 }
 
 void TMenuItem::Click()
