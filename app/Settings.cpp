@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
     }
     TApplication::RequestPlatform(
         ChoosePlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")));
+    // One heap for every thread: the two read-ahead threads below would each
+    // get an arena of their own, whose pages the main thread never reuses
+    // once they are done (docs/PERFORMANCE.md has the figures).
+    mallopt(M_ARENA_MAX, 1);
     // Both are needed before the main window can show, and neither needs the
     // display: they run while the application connects to it.
     TApplication::ReadFontConfigurationAhead();
