@@ -31,10 +31,17 @@ int main(int argc, char** argv)
     }
     TApplication::RequestPlatform(
         ChoosePlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")));
-    // One heap for every thread: the two read-ahead threads below would each
-    // get an arena of their own, whose pages the main thread never reuses
-    // once they are done (docs/PERFORMANCE.md has the figures).
+    // The heap, kept to what start-up needs (docs/PERFORMANCE.md has the
+    // figures). One arena for every thread: the two read-ahead threads below
+    // would each get one of their own, whose pages the main thread never
+    // reuses once they are done. A fixed threshold for blocks handed back to
+    // the system when freed: by default the first such block freed (the
+    // window icon's copies, as the main window is made) raises the threshold
+    // above itself, and the same copies for the next window then stay in the
+    // heap, resident, after they are freed. No padding when the heap grows.
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TOP_PAD, 0);
     // Both are needed before the main window can show, and neither needs the
     // display: they run while the application connects to it.
     TApplication::ReadFontConfigurationAhead();
