@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -202,10 +203,12 @@ TEST_F(KeyboardTest, TheFocusFrameShowsToKeyboardUsersOnly)
     EXPECT_NE(framed, rest);
     // The frame runs round the edge, dots of black and white; inside it the
     // circle's look is untouched.
+    // (Grabbed in device pixels: on a scaled screen a dot is several.)
+    const int d = static_cast<int>(std::ceil(framed.devicePixelRatio()));
     EXPECT_EQ(framed.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(framed.pixel(1, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(framed.copy(1, 1, framed.width() - 2, framed.height() - 2),
-              rest.copy(1, 1, rest.width() - 2, rest.height() - 2));
+    EXPECT_EQ(framed.pixel(static_cast<int>(1.5 * framed.devicePixelRatio()), 0), qRgb(255, 255, 255));
+    EXPECT_EQ(framed.copy(2 * d, 2 * d, framed.width() - 4 * d, framed.height() - 4 * d),
+              rest.copy(2 * d, 2 * d, rest.width() - 4 * d, rest.height() - 4 * d));
     Key(Qt::Key_Tab);
     EXPECT_EQ(base->grab().toImage(), rest) << "the frame goes with the focus";
 }
