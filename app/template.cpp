@@ -137,6 +137,9 @@ void TMainForm::NameControlsForScreenReaders()
     };
     for (const auto& n : names)
         Field<TControl>(n.control)->SetAccessName(QString::fromLatin1(n.name));
+    // What the card will really take for the typed address reaches the
+    // reader with the field.
+    BaseEdit->SetAccessDescribedBy(BaseLabelFeedback);
 }
 
 void TMainForm::Exit2Click(TObject*) { Close(); }
@@ -268,6 +271,7 @@ void TMainForm::BaseEditChange(TObject*)
         // Not an address (yet): the field fades into the panel, and the
         // jumpers keep showing the last address that was one.
         BaseEdit->SetParentColor(true);
+        BaseEdit->SetAccessInvalid(true);
         return;
     }
     const uint32_t v = *address;
@@ -276,6 +280,7 @@ void TMainForm::BaseEditChange(TObject*)
     for (int n = kFirstBaseBit; n <= kLastBaseBit; ++n)
         BaseJumpers[n - kFirstBaseBit]->SetClosed((v & (1u << n)) == 0);
     BaseEdit->SetColor(clWindow);
+    BaseEdit->SetAccessInvalid(false);
 }
 
 // The jumpers decide the address; writing it into the field runs the change

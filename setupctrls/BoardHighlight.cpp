@@ -21,6 +21,9 @@ TBoardHighlight::TBoardHighlight(TComponent* owner)
 {
     SetBounds(0, 0, kDefaultSize, kDefaultSize);
     SetHighlightType(htSettings);
+    // Keyboard users reach the circles with Tab and the arrow keys; Space
+    // and Enter click.
+    SetKeyboardFocusable(true);
 }
 
 TBoardHighlight::~TBoardHighlight() { DestroyComponents(); }
@@ -303,6 +306,9 @@ void TBoardHighlight::PopupClosed(TObject*, TCloseAction&)
     ClearHot();
     for (TBoardHighlight* c : LinkedCircles())
         c->ClearHot();
+    // The keyboard focus comes back to the main window, on this circle; the
+    // window becomes the active one when the popup was.
+    TakeFocus(popupActive_);
 }
 
 void TBoardHighlight::DoneButtonClick(TObject*) { ClosePopup(); }

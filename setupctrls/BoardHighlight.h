@@ -94,6 +94,7 @@ protected:
     // circle stands where the layout put it over the photograph.
     void BeforePaint() override;
     void Paint() override;
+    bool ClicksOnEnter() const override { return true; }
     void CMMouseEnter(int forwarded) override;
     void CMMouseLeave(int forwarded) override;
 

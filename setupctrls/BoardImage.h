@@ -70,6 +70,8 @@ public:
     void Loaded() override;
 
 protected:
+    // The circles take the keyboard focus in the order of the layout.
+    bool DrawnControlsInReadingOrder() const override { return false; }
     // Centring moves the panel, which cannot happen inside its own drawing.
     void BeforePaint() override;
     void Paint() override;

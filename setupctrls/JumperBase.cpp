@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-TJumperBase::TJumperBase(TComponent* owner) : TGraphicControl(owner) {}
+// A jumper takes the focus from the keyboard, after the inputs of its panel,
+// and Space clicks it.
+TJumperBase::TJumperBase(TComponent* owner) : TGraphicControl(owner) { SetKeyboardFocusable(true); }
 
 void TJumperBase::SetBaseColor(TColor c)
 {

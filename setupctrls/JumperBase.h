@@ -33,6 +33,10 @@ public:
     Tk::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(Tk::TBorderStyle s);
 
+    // Readers hear the name with the state in words: "A9, open", "span, left
+    // pair"; flat review reads the same.
+    bool AccessStateInName() const override { return true; }
+
     const TBitmap& OutputBitmap() const { return outputBitmap_; }
     const TBitmap& WorkBitmap() const { return workBitmap_; }
     bool SizeSwapPending() const { return sizeSwapPending_; }

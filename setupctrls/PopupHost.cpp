@@ -68,12 +68,15 @@ void TPopupHost::Build(const TPopupGuest& guest)
     popup_->PlaceOnScreen(place.wanted, monitor.WorkArea);
 
     popup_->ShowWindow();
-    // The panel takes the focus from outside, so its OnEnter runs now, once
+    // The focus enters the panel from outside, so its OnEnter runs now, once
     // per building: a panel's starting values apply before its first use.
+    // It lands on the panel's first control; a panel without one is entered
+    // all the same, and the focus goes on to Done.
+    if (guest.panel && guest.panel->FocusFirst())
+        return;
     if (guest.panel)
         guest.panel->SetFocus();
-    else
-        popup_->DoneButton()->SetFocus();
+    popup_->DoneButton()->SetFocus();
 }
 
 void TPopupHost::HostPanel(TRadioPanel& panel, TSize client)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QWindow>
 
 #include <algorithm>
@@ -152,7 +153,7 @@ private:
 // The one interface of every toolkit control. What the control is decides
 // each answer afresh: a control can be asked about before its own
 // constructor has finished, and the interface outlives that moment.
-class TControlAccessible : public QAccessibleWidget {
+class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TControlAccessible(TControl* c) : QAccessibleWidget(c, QAccessible::Client) {}
     ~TControlAccessible() override { DropItems(); }
@@ -281,8 +282,8 @@ public:
         QAccessibleInterface* inner = Inner();
         switch (t) {
         case QAccessible::Name:
-            if (!c->AccessName().isEmpty())
-                return c->AccessName();
+            if (const String name = c->AccessSpokenName(); !name.isEmpty())
+                return name;
             if (IsWindow(c))
                 return c->Caption();
             if (inner)
@@ -314,6 +315,8 @@ public:
     }
     void* InterfaceCast(QAccessible::InterfaceType t)
     {
+        if (t == QAccessible::TextInterface)
+            return HasText() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         if (QAccessibleInterface* inner = Inner()) {
             if (t == QAccessible::EditableTextInterface && IsList())
                 return nullptr;  // written text would bypass the list's change handler
@@ -349,6 +352,169 @@ public:
         });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // --- Text -------------------------------------------------------------
+    // The control's text as a reader asks for it: the wrapped widget's own
+    // text interface answers for the caret, the selection, attributes and
+    // geometry, but the text around an offset (character, word, sentence,
+    // line, paragraph) is worked out here, since Qt's line edit loops on the
+    // word at the end of its text. A list offers its chosen item's text, so
+    // a reader reads the value it shows.
+    bool HasText() const { return IsList() || InnerText(); }
+    QAccessibleTextInterface* InnerText() const
+    {
+        QAccessibleInterface* inner = Inner();
+        return inner && !IsList() ? inner->textInterface() : nullptr;
+    }
+    String WholeText() const
+    {
+        if (IsList()) {
+            const int i = Control()->AccessItemIndex();
+            return i >= 0 ? Control()->AccessItemText(i) : String();
+        }
+        QAccessibleTextInterface* t = InnerText();
+        return t ? t->text(0, t->characterCount()) : String();
+    }
+    // A text area lays its text out in lines of its own: its lines are its
+    // widget's to tell. A single line edit or a list is one line.
+    bool MultiLine() const
+    {
+        QWidget* inner = Control()->Inner();
+        return inner && !IsList() && !qobject_cast<QLineEdit*>(inner) && inner->inherits("QAbstractScrollArea");
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->selection(selectionIndex, startOffset, endOffset);
+        });
+    }
+    int selectionCount() const override
+    {
+        return GuardedOr(0, [&] {
+            QAccessibleTextInterface* t = InnerText();
+            return t ? t->selectionCount() : 0;
+        });
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->addSelection(startOffset, endOffset);
+        });
+    }
+    void removeSelection(int selectionIndex) override
+    {
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->removeSelection(selectionIndex);
+        });
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->setSelection(selectionIndex, startOffset, endOffset);
+        });
+    }
+    int cursorPosition() const override
+    {
+        return GuardedOr(0, [&] {
+            QAccessibleTextInterface* t = InnerText();
+            return t ? t->cursorPosition() : 0;
+        });
+    }
+    void setCursorPosition(int position) override
+    {
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->setCursorPosition(position);
+        });
+    }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return GuardedOr(QString(), [&] {
+            const String whole = WholeText();
+            const int n = static_cast<int>(whole.size());
+            const int from = std::clamp(startOffset, 0, n);
+            const int to = endOffset < 0 ? n : std::clamp(endOffset, from, n);
+            return whole.mid(from, to - from);
+        });
+    }
+    int characterCount() const override
+    {
+        return GuardedOr(0, [&] { return static_cast<int>(WholeText().size()); });
+    }
+    QRect characterRect(int offset) const override
+    {
+        return GuardedOr(QRect(), [&] {
+            QAccessibleTextInterface* t = InnerText();
+            return t ? t->characterRect(offset) : rect();
+        });
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return GuardedOr(-1, [&] {
+            QAccessibleTextInterface* t = InnerText();
+            return t ? t->offsetAtPoint(point) : -1;
+        });
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        Guarded([&] {
+            if (QAccessibleTextInterface* t = InnerText())
+                t->scrollToSubstring(startIndex, endIndex);
+        });
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return GuardedOr(QString(), [&] {
+            QAccessibleTextInterface* t = InnerText();
+            return t ? t->attributes(offset, startOffset, endOffset) : QString();
+        });
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override
+    {
+        return TextAround(-1, offset, type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override
+    {
+        return TextAround(0, offset, type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override
+    {
+        return TextAround(1, offset, type, startOffset, endOffset);
+    }
+    QString TextAround(int which, int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                       int* endOffset) const
+    {
+        *startOffset = *endOffset = -1;
+        return GuardedOr(QString(), [&] {
+            if (offset == -2)
+                offset = cursorPosition();
+            if (type == QAccessible::LineBoundary && MultiLine()) {
+                QAccessibleTextInterface* t = InnerText();
+                if (offset < 0 || offset > t->characterCount())
+                    offset = t->characterCount();
+                if (which < 0)
+                    return t->textBeforeOffset(offset, type, startOffset, endOffset);
+                if (which > 0)
+                    return t->textAfterOffset(offset, type, startOffset, endOffset);
+                return t->textAtOffset(offset, type, startOffset, endOffset);
+            }
+            const String whole = WholeText();
+            const Accessibility::TTextSpan span = Accessibility::TextAround(whole, offset, type, which);
+            *startOffset = span.start;
+            *endOffset = span.end;
+            return whole.mid(span.start, span.end - span.start);
+        });
+    }
 
 private:
     // One registered item interface per item of the list, made when first
@@ -552,6 +718,67 @@ QList<QWidget*> ReadableChildren(QWidget* w)
     for (int i : ReadingOrder(corners))
         ordered << out[skip + i];
     return ordered;
+}
+
+namespace {
+// The offsets where the pieces of text of the given kind begin, with 0 and
+// the text's length among them, in ascending order. A word is a run of
+// letters or digits, and each stretch between words is a piece of its own.
+std::vector<int> PieceStarts(const String& text, QAccessible::TextBoundaryType type)
+{
+    const int n = static_cast<int>(text.size());
+    std::vector<int> starts{0};
+    auto add = [&](int p) {
+        if (p > starts.back() && p <= n)
+            starts.push_back(p);
+    };
+    switch (type) {
+    case QAccessible::CharBoundary:
+    case QAccessible::WordBoundary:
+    case QAccessible::SentenceBoundary: {
+        const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
+                                                       : type == QAccessible::WordBoundary
+                                                           ? QTextBoundaryFinder::Word
+                                                           : QTextBoundaryFinder::Sentence;
+        QTextBoundaryFinder finder(kind, text);
+        // Each step moves strictly forward, and the finder answers -1 past
+        // the end: at most n + 1 steps.
+        for (qsizetype p = finder.toNextBoundary(); p > 0 && p <= n; p = finder.toNextBoundary())
+            add(static_cast<int>(p));
+        break;
+    }
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary:
+        for (int i = 0; i < n; ++i)
+            if (text.at(i) == QLatin1Char('\n') || text.at(i) == QChar::ParagraphSeparator)
+                add(i + 1);
+        break;
+    case QAccessible::NoBoundary:
+    default: break;
+    }
+    add(n);
+    return starts;
+}
+}  // namespace
+
+TTextSpan TextAround(const String& text, int offset, QAccessible::TextBoundaryType type, int which)
+{
+    const int n = static_cast<int>(text.size());
+    if (offset < 0 || offset > n)
+        offset = n;  // -1 (and anything beyond) is the end
+    const std::vector<int> starts = PieceStarts(text, type);
+    const int pieces = static_cast<int>(starts.size()) - 1;  // pieces of text between starts
+    if (pieces <= 0)
+        return {0, 0};
+    // The piece holding offset; the end of the text belongs to the last one.
+    int at = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    at = std::clamp(at, 0, pieces - 1);
+    const int piece = at + which;
+    if (piece < 0)
+        return {0, 0};
+    if (piece >= pieces)
+        return {n, n};
+    return {starts[static_cast<size_t>(piece)], starts[static_cast<size_t>(piece) + 1]};
 }
 
 QList<int> ReadingOrder(const QList<QPoint>& corners)

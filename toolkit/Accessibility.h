@@ -16,6 +16,7 @@
 
 #include "Types.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QPoint>
 
@@ -35,6 +36,19 @@ QObject* FaceOf(QWidget* w);
 
 // The objects a reader sees inside container w, in reading order.
 QList<QWidget*> ReadableChildren(QWidget* w);
+
+// A piece of text, from start up to end (exclusive).
+struct TTextSpan {
+    int start = 0;
+    int end = 0;
+    bool operator==(const TTextSpan&) const = default;
+};
+// The piece of text of the given kind (character, word, sentence, line or
+// paragraph) that holds offset (which 0), or the one before (-1) or after
+// (1) it. The end of the text, and an offset of -1, belong to the last
+// piece; an empty span at the start or the end when there is none. Words and
+// the stretches between them are pieces each; a single-line text is one line.
+TTextSpan TextAround(const String& text, int offset, QAccessible::TextBoundaryType type, int which);
 
 // Indices of the given top-left corners in reading order: top to bottom,
 // then left to right; equal corners keep their order.

@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -13,6 +14,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboB
     combo_->setInsertPolicy(QComboBox::NoInsert);
     SetInner(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int) { Guarded([this] { Changed(); }); });
+    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) { Guarded([this, i] { TellChosen(i); }); });
     // Most stored lists are csDropDownList: while a layout is read, the edit
     // field (a line edit and its completer, the dearest part of the list) is
     // made only once the stored style is known, or when the layout is done.
@@ -143,6 +145,18 @@ void TComboBox::PickItem(int index)
         return;
     combo_->setCurrentIndex(index);
     emit combo_->activated(index);
+}
+
+void TComboBox::TellChosen(int index)
+{
+    // The chosen item becomes the list's active item: a reader speaks it
+    // while the list has the focus (Up and Down change the choice in place),
+    // and reads the list's value from it.
+    if (index < 0 || !QAccessible::isActive() || Destroying())
+        return;
+    QAccessibleEvent e(this, QAccessible::ActiveDescendantChanged);
+    e.setChild(index);
+    QAccessible::updateAccessibility(&e);
 }
 
 void TComboBox::Changed()

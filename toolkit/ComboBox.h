@@ -51,6 +51,8 @@ protected:
 
 private:
     void Changed();
+    // Tells readers which item is chosen now.
+    void TellChosen(int index);
     // Turns the list into one with an edit field that reports typing.
     void MakeEditField();
     // Gives a list read from a layout the edit field of its default style,

@@ -1,10 +1,13 @@
 #include "Control.h"
 
 #include "Canvas.h"
+#include "InputKind.h"
 #include "PointerPoll.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 TControl::TControl(TComponent* owner) : QWidget(nullptr), TComponent(owner)
@@ -64,6 +67,45 @@ void TControl::SetInner(QWidget* inner)
 
 String TControl::AccessName() const { return accessibleName(); }
 
+String TControl::AccessSpokenName() const
+{
+    const String name = AccessName();
+    if (!AccessStateInName())
+        return name;
+    const String state = AccessDescription();
+    if (state.isEmpty())
+        return name;
+    return name.isEmpty() ? state : name + QStringLiteral(", ") + state;
+}
+
+String TControl::AccessDescription() const
+{
+    // Qt's accessibility states have no invalid entry: readers hear it as
+    // the control's description, in the words they use for that state.
+    if (accessInvalid_)
+        return QStringLiteral("invalid entry");
+    return describedBy_ ? describedBy_->Caption() : String();
+}
+
+void TControl::SetAccessDescribedBy(TControl* label)
+{
+    if (label == describedBy_)
+        return;
+    if (describedBy_)
+        std::erase(describedBy_->describes_, QPointer<TControl>(this));
+    describedBy_ = label;
+    if (label)
+        label->describes_.push_back(this);
+    AccessStateChanged();
+}
+
+void TControl::SetAccessInvalid(bool v)
+{
+    if (!Change(accessInvalid_, v))
+        return;
+    AccessStateChanged();
+}
+
 void TControl::SetAccessName(const String& name)
 {
     if (name == accessibleName())
@@ -75,7 +117,7 @@ void TControl::AccessStateChanged()
 {
     const TStateAnnouncer::TChange change = announced_.Note(AccessChecked(), AccessDescription());
     if (change.Any() && !Destroying())
-        TStateAnnouncer::Tell(this, change, AccessRole() == TAccessRole::ToggleButton);
+        TStateAnnouncer::Tell(this, change, AccessRole() == TAccessRole::ToggleButton, AccessStateInName());
 }
 
 void TControl::SetBoundsRaw(const TRect& r)
@@ -170,6 +212,10 @@ void TControl::SetCaption(const String& text)
     if (!Change(caption_, text))
         return;
     TextChanged();
+    // The controls this one describes read its caption as their description.
+    for (const QPointer<TControl>& c : std::vector<QPointer<TControl>>(describes_))
+        if (c)
+            c->AccessStateChanged();
 }
 
 TColor TControl::Color() const
@@ -373,4 +419,124 @@ void TControl::LeavePollTick()
     Perform(CM_MOUSELEAVE, 0, 0);
 }
 
+bool TakesTabFocus(const TControl* c)
+{
+    if (!c || !c->isVisible() || !c->isEnabled())
+        return false;
+    const QWidget* w = c->Inner() ? c->Inner() : c;
+    return (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled();
+}
+
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::NoFocus); }
+
+void TGraphicControl::SetKeyboardFocusable(bool v)
+{
+    // Tab only: a click leaves the focus where it is.
+    setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
+    if (v)
+        TInputKind::Watch();
+}
+
+void TGraphicControl::TakeFocus(bool activate)
+{
+    if (!KeyboardFocusable() || Destroying())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    if (activate && window()->isVisible())
+        window()->activateWindow();
+}
+
+TGraphicControl* TGraphicControl::Beside(int direction) const
+{
+    TControlParent* parent = ParentLink();
+    if (!parent)
+        return nullptr;
+    std::vector<TControl*> order = parent->DrawnTabOrder();
+    std::erase_if(order, [this](TControl* c) { return c != this && !TakesTabFocus(c); });
+    const auto it = std::find(order.begin(), order.end(), this);
+    if (it == order.end() || order.size() < 2)
+        return nullptr;
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const std::ptrdiff_t i = ((it - order.begin()) + direction + n) % n;
+    return static_cast<TGraphicControl*>(order[static_cast<size_t>(i)]);
+}
+
+void TGraphicControl::keyPressEvent(QKeyEvent* e)
+{
+    bool taken = false;
+    Guarded([&] {
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return;
+        switch (e->key()) {
+        case Qt::Key_Space:
+            taken = true;
+            if (!e->isAutoRepeat())
+                Click();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!ClicksOnEnter())
+                return;
+            taken = true;
+            if (!e->isAutoRepeat())
+                Click();
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Up: {
+            const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down;
+            if (TGraphicControl* next = Beside(forward ? 1 : -1)) {
+                taken = true;
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return;
+        }
+        default: return;
+        }
+    });
+    if (taken)
+        e->accept();
+    else
+        TControl::keyPressEvent(e);
+}
+
+void TGraphicControl::focusInEvent(QFocusEvent* e)
+{
+    TControl::focusInEvent(e);
+    Guarded([this] {
+        if (!Change(focusShown_, TInputKind::LastWasKeyboard()))
+            return;
+        Invalidate();
+    });
+}
+
+void TGraphicControl::focusOutEvent(QFocusEvent* e)
+{
+    TControl::focusOutEvent(e);
+    Guarded([this] {
+        if (!Change(focusShown_, false))
+            return;
+        Invalidate();
+    });
+}
+
+void TGraphicControl::paintEvent(QPaintEvent* e)
+{
+    TControl::paintEvent(e);
+    if (!focusShown_)
+        return;
+    // A dotted frame one pixel wide along the edge, black and white by
+    // turns, so that it shows on every colour beneath.
+    QPainter painter(this);
+    const int w = width(), h = height();
+    auto dot = [&](int x, int y) { painter.fillRect(x, y, 1, 1, ((x + y) & 1) ? Qt::white : Qt::black); };
+    for (int x = 0; x < w; ++x) {
+        dot(x, 0);
+        dot(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        dot(0, y);
+        dot(w - 1, y);
+    }
+}

@@ -11,8 +11,10 @@
 #include "Seams.h"
 #include "StateAnnouncer.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class TWinControl;
 class TForm;
@@ -151,7 +153,23 @@ public:
     // in words (the description), whether it is checked, and what its press
     // action does (a click, unless the control says otherwise).
     virtual TAccessRole AccessRole() const { return TAccessRole::Default; }
-    virtual String AccessDescription() const { return {}; }
+    // By default "invalid entry" while the input is invalid, else the
+    // caption of the control that describes this one, if any.
+    virtual String AccessDescription() const;
+    // A control whose state in words belongs to its name ("A9, open"): a
+    // reader's name is the name, a comma and the description, and a change
+    // of the description is told as a change of the name, so that readers
+    // speak it and flat review reads it.
+    virtual bool AccessStateInName() const { return false; }
+    // A label whose caption tells readers more about this control (what a
+    // field's input really gives): its caption is the control's description,
+    // and each change of the caption is told as the control's.
+    void SetAccessDescribedBy(TControl* label);
+    TControl* AccessDescribedBy() const { return describedBy_; }
+    // The control holds input that is not valid: readers hear "invalid
+    // entry" as its description (Qt's accessibility has no such state).
+    bool AccessInvalid() const { return accessInvalid_; }
+    void SetAccessInvalid(bool v);
     virtual bool AccessChecked() const { return false; }
     virtual void AccessPress() { Click(); }
     // A control that offers a list of choices (a drop-down list): readers
@@ -170,6 +188,9 @@ public:
     // the wrapped widget's own text.
     String AccessName() const;
     void SetAccessName(const String& name);
+    // The name a reader hears: AccessName, with the state for a control
+    // that keeps its state in its name.
+    String AccessSpokenName() const;
 
     // The Qt widget that does the control's work and fills it, or null.
     QWidget* Inner() const { return inner_; }
@@ -219,6 +240,7 @@ protected:
     // told about each real change.
     void AccessStateChanged();
     void SetBoundsRaw(const TRect& r);
+    TControlParent* ParentLink() const { return parent_; }
     // Records where the platform put the control, without moving it.
     void SyncBounds(const TRect& r);
 
@@ -261,13 +283,49 @@ private:
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
     TStateAnnouncer announced_;
+    QPointer<TControl> describedBy_;
+    std::vector<QPointer<TControl>> describes_;  // controls this one describes
+    bool accessInvalid_ = false;
     TPointerPoll* leavePoll_ = nullptr;  // made at the first leave that was none; a child
 };
 
-// A control without a window of its own: it paints on its parent's surface
-// and never takes the keyboard focus.
+// Whether Tab may give c the focus now: shown, enabled, and taking the focus
+// from the keyboard (a wrapped widget decides for its control).
+bool TakesTabFocus(const TControl* c);
+
+// A control without a window of its own: it paints on its parent's surface.
+// It takes no keyboard focus unless it is made focusable: then Tab reaches
+// it after the controls with windows of its container (see TWinControl's
+// tab chain), a click never gives it the focus, Space clicks it (and Enter
+// too where ClicksOnEnter says so), and the arrow keys move the focus to the
+// focusable drawn controls beside it. While it holds the focus and the focus
+// came from the keyboard, a dotted frame round its edge shows it; a focus
+// that came with the pointer, or that code gave while the pointer was last
+// used, shows nothing, so the pointer never changes a pixel of its looks.
 class TGraphicControl : public TControl {
     Q_OBJECT
 public:
     explicit TGraphicControl(TComponent* owner);
+
+    bool KeyboardFocusable() const { return focusPolicy() != Qt::NoFocus; }
+    void SetKeyboardFocusable(bool v);
+    // Takes the focus within its window; with activate set the window is
+    // made the active one too.
+    void TakeFocus(bool activate);
+    // The control holds the focus and shows it.
+    bool FocusShown() const { return focusShown_; }
+
+protected:
+    virtual bool ClicksOnEnter() const { return false; }
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // The focusable drawn control beside this one, direction steps ahead
+    // (wrapping), in its container's tab order.
+    TGraphicControl* Beside(int direction) const;
+
+    bool focusShown_ = false;
 };

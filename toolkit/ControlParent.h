@@ -3,6 +3,8 @@
 // so the control's unit does not depend on the container's.
 #pragma once
 
+#include <vector>
+
 class QWidget;
 class TControl;
 class TWinControl;
@@ -28,6 +30,9 @@ public:
     // control and its form passes both on.
     virtual TWinControl* ActiveControl() const = 0;
     virtual void FocusControl(TWinControl* control) = 0;
+    // The drawn children that may take the focus, in the order Tab and the
+    // arrow keys take them.
+    virtual std::vector<TControl*> DrawnTabOrder() const = 0;
 
 protected:
     ~TControlParent() = default;

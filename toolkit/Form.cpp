@@ -80,9 +80,30 @@ void TForm::changeEvent(QEvent* e)
             if (active == active_)
                 return;
             active_ = active;
+            // A window holds the keyboard focus on one of its controls, so a
+            // reader has something to speak and Tab somewhere to start.
+            if (active && !HoldsFocusedControl())
+                FocusFirst();
             Activate(active);
         });
     TFramedWindow::changeEvent(e);
+}
+
+bool TForm::HoldsFocusedControl() const
+{
+    const QWidget* focus = focusWidget();
+    return focus && focus != this && focus != client_ && focus->isVisible();
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab follow the form's own tab chain, which puts the
+    // drawn controls that take the focus after the controls with windows of
+    // their container; Qt's chain knows nothing of that order.
+    return GuardedOr(true, [&] {
+        FocusStep(next);
+        return true;
+    });
 }
 
 void TForm::WatchPointerLeaves()
@@ -133,7 +154,11 @@ void TForm::SetFocus()
         return;
     raise();
     activateWindow();
-    if (TWinControl* c = ActiveControl())
+    // The focus goes back to the widget that had it last: a drawn control
+    // has it without being the focused control of the form.
+    if (QWidget* focus = focusWidget(); focus && HoldsFocusedControl())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    else if (TWinControl* c = ActiveControl())
         c->FocusWidget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -94,9 +94,13 @@ protected:
     virtual void PointerLeft() {}
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // A control of the window, not the window itself, has the focus.
+    bool HoldsFocusedControl() const;
+
     QWidget* client_ = nullptr;
     TMainMenu* menu_ = nullptr;
     QPointer<TWinControl> activeControl_;

@@ -10,7 +10,7 @@ TStateAnnouncer::TChange TStateAnnouncer::Note(bool checked, const String& descr
     return change;
 }
 
-void TStateAnnouncer::Tell(QObject* object, TChange change, bool toggleButton)
+void TStateAnnouncer::Tell(QObject* object, TChange change, bool toggleButton, bool stateInName)
 {
     if (change.checked) {
         QAccessible::State changed;
@@ -20,7 +20,7 @@ void TStateAnnouncer::Tell(QObject* object, TChange change, bool toggleButton)
         QAccessible::updateAccessibility(&e);
     }
     if (change.description) {
-        QAccessibleEvent e(object, QAccessible::DescriptionChanged);
+        QAccessibleEvent e(object, stateInName ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&e);
     }
 }

@@ -22,8 +22,9 @@ public:
     TChange Note(bool checked, const String& description);
 
     // Tells readers of the change, as object's. A toggle button's pressed
-    // state goes with its checked state.
-    static void Tell(QObject* object, TChange change, bool toggleButton);
+    // state goes with its checked state; for a control whose state in words
+    // is part of its name, a new description is told as a new name.
+    static void Tell(QObject* object, TChange change, bool toggleButton, bool stateInName = false);
 
 private:
     bool checked_ = false;

@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) { setFocusPolicy(Qt::ClickFocus); }
@@ -64,6 +66,8 @@ void TWinControl::ChildAdded(TControl* child)
     if (auto* w = dynamic_cast<TWinControl*>(child)) {
         tabList_.push_back(w);
         ApplyTabOrder();
+    } else {
+        drawnList_.push_back(child);
     }
 }
 
@@ -72,6 +76,82 @@ void TWinControl::ChildRemoved(TControl* child)
     auto it = std::find(tabList_.begin(), tabList_.end(), child);
     if (it != tabList_.end())
         tabList_.erase(it);
+    std::erase(drawnList_, child);
+}
+
+std::vector<TControl*> TWinControl::DrawnTabOrder() const
+{
+    std::vector<TControl*> drawn;
+    for (TControl* c : drawnList_)
+        if (c->focusPolicy() != Qt::NoFocus)
+            drawn.push_back(c);
+    if (DrawnControlsInReadingOrder())
+        std::stable_sort(drawn.begin(), drawn.end(), [](const TControl* a, const TControl* b) {
+            return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+        });
+    return drawn;
+}
+
+void TWinControl::AppendTabChain(std::vector<TControl*>& out) const
+{
+    for (TWinControl* w : tabList_) {
+        out.push_back(w);
+        if (!w->Inner())
+            w->AppendTabChain(out);
+    }
+    for (TControl* c : DrawnTabOrder())
+        out.push_back(c);
+}
+
+std::vector<TControl*> TWinControl::TabChain() const
+{
+    std::vector<TControl*> chain;
+    AppendTabChain(chain);
+    return chain;
+}
+
+namespace {
+void GiveFocus(TControl* c, Qt::FocusReason reason)
+{
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+        w->TakeFocus(reason);
+    else
+        c->setFocus(reason);
+}
+}  // namespace
+
+bool TWinControl::FocusFirst()
+{
+    for (TControl* c : TabChain())
+        if (TakesTabFocus(c)) {
+            GiveFocus(c, Qt::OtherFocusReason);
+            return true;
+        }
+    return false;
+}
+
+bool TWinControl::FocusStep(bool forward)
+{
+    std::vector<TControl*> chain = TabChain();
+    if (chain.empty())
+        return false;
+    if (!forward)
+        std::reverse(chain.begin(), chain.end());
+    // Where the focus is now: the innermost control of the chain holding the
+    // focused widget.
+    auto here = chain.end();
+    for (const QWidget* w = QApplication::focusWidget(); w && here == chain.end(); w = w->parentWidget())
+        here = std::find(chain.begin(), chain.end(), w);
+    const size_t n = chain.size();
+    const size_t start = here == chain.end() ? n - 1 : static_cast<size_t>(here - chain.begin());
+    for (size_t k = 1; k <= n; ++k) {
+        TControl* c = chain[(start + k) % n];
+        if (TakesTabFocus(c)) {
+            GiveFocus(c, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 int TWinControl::TabOrder() const
@@ -126,10 +206,12 @@ void TWinControl::FocusControl(TWinControl* control)
         parent->FocusControl(control);
 }
 
-void TWinControl::SetFocus()
+void TWinControl::SetFocus() { TakeFocus(Qt::OtherFocusReason); }
+
+void TWinControl::TakeFocus(Qt::FocusReason reason)
 {
     FocusControl(this);
-    FocusWidget()->setFocus(Qt::OtherFocusReason);
+    FocusWidget()->setFocus(reason);
 }
 
 void TWinControl::DoEnter()

@@ -34,6 +34,23 @@ public:
     // Gives this control the focus. The form tracks its focused control, so
     // OnEnter/OnExit run now, not when the window system gets round to it.
     virtual void SetFocus();
+    // The same, for the reason given (Tab selects a field's whole text).
+    void TakeFocus(Qt::FocusReason reason);
+
+    // The order Tab takes the controls inside this container: its controls
+    // with windows in tab order, each followed by what it holds, then its
+    // focusable drawn controls (in reading order, or in the order they
+    // joined where DrawnControlsInReadingOrder says so). Controls that
+    // cannot take the focus now are included; TakesTabFocus tells.
+    std::vector<TControl*> TabChain() const;
+    std::vector<TControl*> DrawnTabOrder() const override;
+    // Gives the focus to the first control of the tab chain that takes it,
+    // entering this container from outside; false when none does.
+    bool FocusFirst();
+    // Moves the focus from the control that has it to the next (or
+    // previous) one of this container's tab chain that takes it, wrapping;
+    // false when none does.
+    bool FocusStep(bool forward);
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -48,6 +65,9 @@ public:
     virtual void DoExit();
 
 protected:
+    // Drawn controls take the focus in reading order (top to bottom, then
+    // left to right) unless the container keeps the order they joined in.
+    virtual bool DrawnControlsInReadingOrder() const { return true; }
     void ClientResized() override { AlignControls(); }
     void resizeEvent(QResizeEvent* e) override;
     void ApplyTabOrder();
@@ -62,7 +82,10 @@ private:
     TWinControl* ActiveControl() const override;
     void FocusControl(TWinControl* control) override;
 
+    void AppendTabChain(std::vector<TControl*>& out) const;
+
     std::vector<TWinControl*> tabList_;
+    std::vector<TControl*> drawnList_;  // children without windows, in the order they joined
     bool tabStop_ = false;
     int alignedWidth_ = -1, alignedHeight_ = -1;
     bool aligning_ = false;

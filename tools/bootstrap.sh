@@ -26,6 +26,9 @@ packages=(
     # the screen reader test: a D-Bus session, the accessibility bus, its
     # Python client and a window manager
     dbus dbus-bin at-spi2-core python3-pyatspi
+    # the screen reader itself, listening (tests/a11y/run_orca.sh): Orca and
+    # speech-dispatcher with its espeak-ng voice
+    orca speech-dispatcher speech-dispatcher-espeak-ng
     # the end-to-end rigs: window managers whose frames differ, two RandR
     # monitors (xrandr) and maximizing a window where it stands (wmctrl), a
     # Wayland compositor with XWayland and Qt's Wayland plugin

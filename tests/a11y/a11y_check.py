@@ -138,8 +138,9 @@ def on_event(event):
 
 
 def told_checked(name):
-    """A change of the checked state of the object called name was heard."""
-    return any(e[0].startswith("object:state-changed:checked") and e[1] == name for e in EVENTS)
+    """A change of the checked state of the object whose name (state in words
+    left aside) is name was heard."""
+    return any(e[0].startswith("object:state-changed:checked") and e[1].split(",")[0] == name for e in EVENTS)
 
 
 def describe(acc, depth=0):
@@ -176,7 +177,8 @@ def main():
     help_win = wait_for(lambda: shown_window(app, "Instructions for Settings utility"), 10)
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
-                                           "object:property-change:accessible-description")
+                                           "object:property-change:accessible-description",
+                                           "object:property-change:accessible-name")
 
     # Windows: the main window a frame, the help window a dialog, both named.
     check("the main window is a frame named Setup", role(main_win) == "frame", role(main_win))
@@ -246,7 +248,26 @@ def main():
         return
     EVENTS.clear()
     field.queryEditableText().setTextContents("2A0")
-    jumpers = [find(popup, "A%d" % n, ("check box",)) for n in range(5, 10)]
+    # Every text of the popup answers every text question at every offset,
+    # both kinds of boundary (start and end), the end of the text included:
+    # one unanswered question would hang the program (and this call).
+    field.queryEditableText().setTextContents("3E0 x")
+    slow = []
+    texts = [a for a in walk(popup) if "Text" in pyatspi.listInterfaces(a)]
+    for acc in texts:
+        t = acc.queryText()
+        n = t.characterCount
+        for offset in sorted(set(list(range(0, min(n, 40) + 1)) + [max(n - 1, 0), n])):
+            for boundary in range(7):  # char, word and sentence start and end, line start and end
+                for ask in (t.getTextBeforeOffset, t.getTextAtOffset, t.getTextAfterOffset):
+                    start = time.time()
+                    ask(offset, boundary)
+                    if time.time() - start > 2:
+                        slow.append("%s at %d by %d" % (acc.name, offset, boundary))
+    check("every text of the popup (%d) answers every question at once" % len(texts),
+          len(texts) >= 2 and not slow, ", ".join(slow))
+    jumpers = [find(popup, pred=lambda a, n=n: role(a) == "check box" and a.name.startswith("A%d," % n))
+               for n in range(5, 10)]
     check("the five address jumpers read as check boxes", all(j is not None for j in jumpers))
     if not all(j is not None for j in jumpers):
         return
@@ -266,8 +287,8 @@ def main():
     check("the change of A9 was announced", wait_for(lambda: told_checked("A9"), 5) is True, str(EVENTS))
     # The program's events arrive in the order it sent them: once A9's is in,
     # so is everything the two writes of the field told.
-    told = sorted(e[1] for e in EVENTS if e[0].startswith("object:state-changed:checked")
-                  and e[1] in ("A5", "A6", "A7", "A8", "A9"))
+    told = sorted(e[1].split(",")[0] for e in EVENTS if e[0].startswith("object:state-changed:checked")
+                  and e[1].split(",")[0] in ("A5", "A6", "A7", "A8", "A9"))
     check("each jumper that changed was announced once (A5, A7 and A8 from the field, A9 toggled), "
           "the others not", told == ["A5", "A7", "A8", "A9"], str(told))
 
@@ -290,7 +311,8 @@ def main():
         return
     EVENTS.clear()
     do_action(item, "press", "click")
-    irq_jumpers = {n: find(irq, "IRQ %d" % n, ("check box",)) for n in (3, 4, 5, 6, 7, 10, 11, 12, 14, 15)}
+    irq_jumpers = {n: find(irq, pred=lambda a, n=n: role(a) == "check box" and a.name.startswith("IRQ %d," % n))
+                   for n in (3, 4, 5, 6, 7, 10, 11, 12, 14, 15)}
     check("choosing IRQ5 closes IRQ 5's jumper", wait_for(lambda: checked(irq_jumpers[5]), 5) is True)
     others = [n for n, j in irq_jumpers.items() if n != 5 and checked(j)]
     check("and every other IRQ jumper is open", not others, str(others))
@@ -309,7 +331,7 @@ def main():
     dac = find(settings, "DAC Range (CH1 & CH2)", ("menu item",))
     do_action(dac, "press", "click")
     dac_win = wait_for(lambda: shown_window(app, "DAC Range (CH1  CH2)"))
-    span = dac_win and find(dac_win, "span", ("push button",))
+    span = dac_win and find(dac_win, pred=lambda a: role(a) == "push button" and a.name.startswith("span, "))
     check("a three-pin jumper reads as a button with its pair", span is not None
           and span.description in ("left pair", "right pair", "open"), span and span.description)
     if span is not None:
@@ -318,9 +340,10 @@ def main():
         do_action(span, "press", "click")
         check("its press action moves the shunt", wait_for(lambda: span.description != before, 5) is True,
               before + " -> " + span.description)
+        check("its name carries the new pair", span.name == "span, " + span.description, span.name)
         check("the new pair was announced",
-              wait_for(lambda: any(e[0].startswith("object:property-change:accessible-description")
-                                   and e[1] == "span" for e in EVENTS), 5) is True, str(EVENTS))
+              wait_for(lambda: any(e[0].startswith("object:property-change:accessible-name")
+                                   and e[1].startswith("span, ") for e in EVENTS), 5) is True, str(EVENTS))
     if dump and dac_win is not None:
         print("--- DAC Range (CH1 & CH2) popup")
         describe(dac_win)

@@ -76,11 +76,12 @@ TEST_F(AccessibilityTest, TwoPinJumpersAreCheckBoxesCheckedWhileClosed)
     auto* a5 = F<TTwoJumper>("BaseJumper5");
     QAccessibleInterface* iface = Face(a5);
     EXPECT_EQ(iface->role(), QAccessible::CheckBox);
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("A5"));
+    // Named as on the card, with the state in words.
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("A5, closed"));
     EXPECT_TRUE(iface->state().checkable);
     EXPECT_TRUE(iface->state().checked);
     EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("closed"));
-    EXPECT_EQ(Said(F<TTwoJumper>("IRQ9"), QAccessible::Name), QStringLiteral("IRQ 15"));
+    EXPECT_EQ(Said(F<TTwoJumper>("IRQ9"), QAccessible::Name), QStringLiteral("IRQ 15, open"));
 
     // Its toggle action is the user's click: the jumper opens, then the
     // handler rewrites the address.
@@ -88,6 +89,7 @@ TEST_F(AccessibilityTest, TwoPinJumpersAreCheckBoxesCheckedWhileClosed)
     Act(a5, QAccessibleActionInterface::toggleAction());
     EXPECT_FALSE(iface->state().checked);
     EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("open"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("A5, open"));
     EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("320"));
     Act(a5, QAccessibleActionInterface::pressAction());
     EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("300"));
@@ -97,12 +99,13 @@ TEST_F(AccessibilityTest, ThreePinJumpersNameThePairTheShuntShowsOn)
 {
     auto* power = F<TThreeJumper>("PowerSelJumper");  // standing up (otLeft), on jsLeft
     EXPECT_EQ(Face(power)->role(), QAccessible::Button);
-    EXPECT_EQ(Said(power, QAccessible::Name), QStringLiteral("JP32"));
+    EXPECT_EQ(Said(power, QAccessible::Name), QStringLiteral("JP32, lower pair"));
     EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("lower pair"));
     Act(power, QAccessibleActionInterface::pressAction());
     EXPECT_EQ(power->JumperState(), jsRight);
     EXPECT_EQ(Said(power, QAccessible::Description), QStringLiteral("upper pair"));
-    EXPECT_EQ(Said(F<TThreeJumper>("DACSpanAJumper"), QAccessible::Name), QStringLiteral("span"));
+    EXPECT_EQ(Said(power, QAccessible::Name), QStringLiteral("JP32, upper pair"));
+    EXPECT_EQ(Said(F<TThreeJumper>("DACSpanAJumper"), QAccessible::Name), QStringLiteral("span, left pair"));
 }
 
 TEST(ShownPairTextTest, FollowsTheTurnOfTheDrawing)
@@ -178,11 +181,11 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
                                QStringLiteral("A7"),
                                QStringLiteral("A8"),
                                QStringLiteral("A9"),
-                               QStringLiteral("A5"),
-                               QStringLiteral("A6"),
-                               QStringLiteral("A7"),
-                               QStringLiteral("A8"),
-                               QStringLiteral("A9"),
+                               QStringLiteral("A5, closed"),
+                               QStringLiteral("A6, closed"),
+                               QStringLiteral("A7, closed"),
+                               QStringLiteral("A8, open"),
+                               QStringLiteral("A9, open"),
                                QString(),
                                QStringLiteral("Previous"),
                                QStringLiteral("Next"),

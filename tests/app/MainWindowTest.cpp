@@ -4,6 +4,7 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Button.h"
+#include "Edit.h"
 #include "HelpForm.h"
 #include "MainMenu.h"
 #include "Memo.h"
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
     EXPECT_EQ(p->PopupStatus->BoundsRect(), Bounds(0, 243, 193, 19));
     EXPECT_EQ(h->RadioPanel()->BoundsRect(), Bounds(0, 0, 193, 153));
     EXPECT_TRUE(h->RadioPanel()->FinalAnchorsApplied());
-    EXPECT_EQ(p->ActiveControl(), h->RadioPanel());
+    EXPECT_EQ(p->ActiveControl(), form->BaseEdit);  // the panel's first control
     // The popup stands where the panel stood, shifted as the board moved.
     TBoardImage* board = form->BoardImage1;
     EXPECT_EQ(p->Left(), board->Left() - (board->OriginLeft() - 0));

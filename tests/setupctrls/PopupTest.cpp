@@ -225,7 +225,8 @@ TEST_F(PopupTest, StartSequenceWithAFirstThatMakesNoPopupOnlyLightsIt)
     EXPECT_FALSE(h->Pinned());
 }
 
-// A panel is entered once per building of its popup. Showing the popup again,
+// A panel is entered once per building of its popup; one without a control
+// to take the focus passes it on to Done. Showing the popup again,
 // pinning it, or another window taking the focus and giving it back leaves
 // the popup's focused control as it was, so the panel is not entered again;
 // only the focus coming in from another control of the popup enters it.
@@ -245,7 +246,7 @@ TEST_F(PopupTest, ThePanelIsEnteredOnlyWhenTheFocusComesInFromThePopup)
     h->Perform(CM_MOUSEENTER, 0, 0);
     TPopupForm* p = h->Popup();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->ActiveControl(), panel);
+    EXPECT_EQ(p->ActiveControl(), p->DoneButton());
     EXPECT_EQ(enters, 1);
 
     p->Close();  // hidden, and shown again by the next visit
@@ -264,7 +265,7 @@ TEST_F(PopupTest, ThePanelIsEnteredOnlyWhenTheFocusComesInFromThePopup)
     ProcessEvents(30);
     h->PinOwnPopup();
     ProcessEvents(30);
-    EXPECT_EQ(p->ActiveControl(), panel);
+    EXPECT_EQ(p->ActiveControl(), p->DoneButton());
     EXPECT_EQ(enters, 1);
 
     p->DoneButton()->SetFocus();
