@@ -26,6 +26,12 @@ packages=(
     # the screen reader test: a D-Bus session, the accessibility bus, its
     # Python client and a window manager
     dbus dbus-bin at-spi2-core python3-pyatspi
+    # Debian's GTK platform theme for Qt, which Qt takes on GTK desktops
+    # wherever it is installed: the screen reader and look checks run the
+    # program with it too
+    qt6-gtk-platformtheme
+    # a keyboard layout with dead keys for the end-to-end test (setxkbmap)
+    x11-xkb-utils
     # the end-to-end rigs: window managers whose frames differ, two RandR
     # monitors (xrandr) and maximizing a window where it stands (wmctrl), a
     # Wayland compositor with XWayland and Qt's Wayland plugin
