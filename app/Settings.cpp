@@ -46,7 +46,15 @@ int main(int argc, char** argv)
     // display: they run while the application connects to it.
     TApplication::ReadFontConfigurationAhead();
     TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
-    TApplication app(argc, argv);
+    // The program takes no arguments, and none reaches Qt either: its own
+    // options (-platform, -display, -style, -qwindowtitle, -reverse, ...)
+    // would change the program from outside, and only the environment picks
+    // the platform. Qt sees the program's name alone and says nothing of
+    // what else was given.
+    char name[] = "vx4800-settings";
+    char* qtArgv[] = {argc > 0 && argv[0] && *argv[0] ? argv[0] : name, nullptr};
+    int qtArgc = 1;
+    TApplication app(qtArgc, qtArgv);
     if (IsWaylandPlatform(TApplication::PlatformName()))
         std::fputs(WaylandLimitsNotice(), stderr);
     // No application display name: Qt would append it to every window title

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QResource>
 #include <QTimer>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <future>
 
@@ -48,17 +49,39 @@ void InstallFontSubstitutes()
 }
 
 namespace {
-// The argument count, once Qt's messages are held for the connection.
-int& HoldingMessages(int& argc, char** argv)
+// The argument count, once Qt's messages are held for the connection and
+// GTK's accessibility bridge is kept off. Debian's GTK platform theme for Qt
+// (which Qt takes on GNOME and other GTK desktops when it is installed, or
+// when QT_QPA_PLATFORMTHEME asks for it) starts GTK inside the program, and
+// GTK's own bridge would show screen readers a second, empty application of
+// the program's name beside the one Qt's bridge serves. The program has no
+// GTK window for it to serve; Qt's bridge does not read the variable.
+int& BeforeConnecting(int& argc, char** argv)
 {
+    qputenv("NO_AT_BRIDGE", "1");
     HoldQtMessages(argc > 0 ? argv[0] : nullptr);
     return argc;
 }
+
+// With GTK's platform theme, Qt takes GTK's font for every text the program
+// gives no font of its own (the menus, message boxes, a field's context
+// menu); without it, Qt's own themes for the same desktops give "Sans Serif"
+// at 9 points. The program looks the same whether the theme is installed or
+// not: with GTK in the process (only that theme brings it) the font is Qt's.
+void KeepQtsOwnFont()
+{
+    void* gtk = dlopen("libgtk-3.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!gtk)
+        return;
+    dlclose(gtk);
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+}
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(HoldingMessages(argc, argv), argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(BeforeConnecting(argc, argv), argv)
 {
     ReleaseQtMessages();
+    KeepQtsOwnFont();
     Application = this;
     TFormHost::SetCurrent(this);
     if (std::future<void>& ahead = FontConfigurationAhead(); ahead.valid())

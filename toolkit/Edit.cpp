@@ -3,10 +3,17 @@
 
 #include "Codepage.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 // A maximum length of 0 means none; the line edit's own default would cut a
@@ -126,55 +133,171 @@ void TEdit::TypeChar(char32_t c)
 }
 
 namespace {
-// Whether the line edit would insert a key's text as typed: a printable
-// character, and also a format character (joiners, direction marks, the soft
-// hyphen), a private-use character, or one beyond the first plane (a
-// surrogate pair), none of which QChar counts printable. Each of them must
-// meet the hook like any other typed character.
-bool TypesText(const QString& text)
+// The key sequences the line edit acts on before it would insert a key's
+// text: moving, selecting, deleting, the clipboard, undo. They keep their
+// meaning whatever the hook.
+constexpr QKeySequence::StandardKey kEditingCommands[] = {
+    QKeySequence::Undo,
+    QKeySequence::Redo,
+    QKeySequence::SelectAll,
+    QKeySequence::Copy,
+    QKeySequence::Paste,
+    QKeySequence::Cut,
+    QKeySequence::DeleteEndOfLine,
+    QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToStartOfBlock,
+    QKeySequence::MoveToEndOfLine,
+    QKeySequence::MoveToEndOfBlock,
+    QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectStartOfBlock,
+    QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectEndOfBlock,
+    QKeySequence::MoveToNextChar,
+    QKeySequence::SelectNextChar,
+    QKeySequence::MoveToPreviousChar,
+    QKeySequence::SelectPreviousChar,
+    QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord,
+    QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord,
+    QKeySequence::Delete,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteStartOfWord,
+    QKeySequence::DeleteCompleteLine,
+};
+
+bool IsEditingCommand(const QKeyEvent& ke)
 {
+    return std::any_of(std::begin(kEditingCommands), std::end(kEditingCommands),
+                       [&ke](QKeySequence::StandardKey k) { return ke.matches(k); });
+}
+
+// Whether the line edit inserts the text of a key that is no editing
+// command. A format character (joiners, direction marks, the soft hyphen)
+// always; otherwise not under Control alone or Control and Shift (a chord),
+// and then a printable character, a private-use character, or one beyond the
+// first plane (a surrogate pair). Alt, Meta, AltGr and the keypad make no
+// chord: a key with them that no shortcut took inserts its text like any
+// other, so it must meet the hook like any other.
+bool InsertsText(const QKeyEvent& ke)
+{
+    const QString text = ke.text();
     if (text.isEmpty())
         return false;
     const QChar c = text.front();
-    return c.isPrint() || c.category() == QChar::Other_Format || c.category() == QChar::Other_PrivateUse ||
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (ke.modifiers() == Qt::ControlModifier || ke.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
            (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 }  // namespace
 
 bool TEdit::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != edit_ || e->type() != QEvent::KeyPress)
+    if (o != edit_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::InputMethod))
         return TWinControl::eventFilter(o, e);
-    // A key whose handling failed is taken all the same: the line edit must
-    // not insert what the key hook never judged.
+    // An event whose handling failed is taken all the same: the line edit
+    // must not insert what the key hook never judged.
+    if (e->type() == QEvent::InputMethod)
+        return GuardedOr(true, [this, e] { return FilterInputMethod(*static_cast<QInputMethodEvent*>(e)); });
     return GuardedOr(true, [this, e] { return FilterKey(*static_cast<QKeyEvent*>(e)); });
 }
 
 bool TEdit::FilterKey(const QKeyEvent& ke)
 {
-    // Shortcuts (clipboard chords among them) and dialog keys pass untouched.
-    if (ke.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    // A key reaches the line edit only when no shortcut or menu access key
+    // took it. Editing commands (the clipboard chords among them) go on to
+    // the line edit, and so do keys it inserts nothing for: dialog keys, and
+    // Delete, which brings the text "\x7f", arrows, Home and End none.
+    if (!OnKeyPress || IsEditingCommand(ke))
         return false;
-    switch (ke.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return false;
-    case Qt::Key_Backspace:
-        if (!OnKeyPress)
-            return false;
+    if (ke.key() == Qt::Key_Backspace) {
+        if (ke.modifiers() & Qt::ControlModifier)
+            return false;  // the word before the cursor: an editing command
         TypeChar(8);
         return true;
-    default: break;
     }
-    // Editing keys belong to the line edit: Delete brings the text "\x7f",
-    // arrows, Home and End bring none. Only typed characters go to the hook.
-    const QString text = ke.text();
-    if (!TypesText(text) || !OnKeyPress)
+    if (!InsertsText(ke))
         return false;
-    for (char32_t c : text.toUcs4())
+    for (char32_t c : ke.text().toUcs4())
         TypeChar(c);
+    return true;
+}
+
+namespace {
+// A pre-edit text as the key hook lets it show, and where each position of
+// the original (in UTF-16 units, its end included) lies in it.
+struct ShownPreedit {
+    QString text;
+    std::vector<int> position;
+
+    // Positions outside the original (an input method's slip) clamp to it.
+    int At(qint64 original) const
+    {
+        return position[static_cast<size_t>(std::clamp<qint64>(original, 0, static_cast<qint64>(position.size()) - 1))];
+    }
+};
+}  // namespace
+
+bool TEdit::FilterInputMethod(QInputMethodEvent& ime)
+{
+    // An input method (a dead key or compose sequence, IBus, fcitx) brings
+    // text that the line edit would insert (the commit) or show at the
+    // cursor while it is being composed (the pre-edit). Both meet the hook
+    // first: the commit is inserted as its characters would be typed, one
+    // by one, and the pre-edit shows only what the hook lets through, so
+    // the field never shows a character it would refuse. The input method
+    // sends the whole pre-edit again at each change, and the hook judges it
+    // again each time. The filtered event goes on to the line edit.
+    if (!OnKeyPress || forwardingInput_)
+        return false;
+    // What the hook lets in of one character: what it makes of it, or none.
+    auto judged = [this](char32_t c) {
+        const char32_t out = FilterChar(c);
+        return out == 0 || out == 8 ? QString() : QString::fromUcs4(&out, 1);
+    };
+    QString commit;
+    for (char32_t c : ime.commitString().toUcs4())
+        commit += judged(c);
+
+    const QString original = ime.preeditString();
+    ShownPreedit preedit;
+    preedit.position.reserve(original.size() + 1);
+    for (qsizetype i = 0; i < original.size();) {
+        const bool pair =
+            original.at(i).isHighSurrogate() && i + 1 < original.size() && original.at(i + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(original.at(i), original.at(i + 1)) : original.at(i).unicode();
+        preedit.position.insert(preedit.position.end(), pair ? 2 : 1, static_cast<int>(preedit.text.size()));
+        preedit.text += judged(c);
+        i += pair ? 2 : 1;
+    }
+    preedit.position.push_back(static_cast<int>(preedit.text.size()));
+
+    // Attributes that point into the pre-edit follow its shown characters;
+    // a selection counts in the field's text and stays.
+    QList<QInputMethodEvent::Attribute> attributes;
+    for (const QInputMethodEvent::Attribute& a : ime.attributes()) {
+        switch (a.type) {
+        case QInputMethodEvent::Cursor: attributes.append({a.type, preedit.At(a.start), a.length, a.value}); break;
+        case QInputMethodEvent::TextFormat:
+        case QInputMethodEvent::Language:
+        case QInputMethodEvent::Ruby: {
+            const int start = preedit.At(a.start);
+            const int end = preedit.At(qint64{a.start} + a.length);
+            if (end > start)
+                attributes.append({a.type, start, end - start, a.value});
+            break;
+        }
+        default: attributes.append(a); break;
+        }
+    }
+    QInputMethodEvent filtered(preedit.text, attributes);
+    filtered.setCommitString(commit, ime.replacementStart(), ime.replacementLength());
+    const QScopedValueRollback forwarding(forwardingInput_, true);
+    QCoreApplication::sendEvent(edit_, &filtered);
+    ime.setAccepted(filtered.isAccepted());
     return true;
 }
 

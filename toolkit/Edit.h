@@ -1,13 +1,19 @@
 // A single-line edit. OnChange runs after every change of the text (typing,
 // pasting, code) and not when code writes the text it already has. OnKeyPress
-// sees each typed character, as one Windows-1252 byte, before it reaches the
-// text, and may replace or discard it (code 0); pasted text bypasses it, and
-// editing keys (Delete, Backspace without a hook, arrows, Home, End) and the
-// clipboard and undo chords keep their ordinary meaning.
+// sees, as one Windows-1252 byte, each character the line edit would insert
+// or show by any way but a paste, before it reaches the text, and may replace
+// or discard it (code 0): keys typed with or without modifiers that no
+// shortcut takes, dead-key and compose sequences and input-method commits
+// (each character once), and input-method pre-edit text (shown only as far
+// as the hook lets it through, and judged again at each change of it).
+// Pasted text bypasses it, and editing keys (Delete, Backspace without a
+// hook, arrows, Home, End) and the clipboard and undo chords keep their
+// ordinary meaning.
 #pragma once
 
 #include "WinControl.h"
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -45,6 +51,9 @@ private:
     // A key press on its way to the line edit: true when the edit took it
     // (typed it through the key hook), false to let the line edit have it.
     bool FilterKey(const QKeyEvent& key);
+    // An input method's text on its way to the line edit: passes the line
+    // edit the commit and pre-edit as the key hook lets them through.
+    bool FilterInputMethod(QInputMethodEvent& ime);
 
     // Drops the line edit's undo record once it has grown past its bound.
     void BoundUndoRecord();
@@ -55,4 +64,5 @@ private:
     qsizetype lastLength_ = 0;
     qsizetype undoSteps_ = 0;  // characters inserted or removed since the record was last dropped
     bool boundQueued_ = false;
+    bool forwardingInput_ = false;  // the filtered input-method event is on its way
 };

@@ -3,6 +3,7 @@
 #include "WidgetStyle.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 
 namespace {
 // Scroll bars shown always or never, as the platform's text areas have them.
@@ -17,6 +18,7 @@ void ApplyScrollBars(QAbstractScrollArea* area, Tk::TScrollStyle style)
 TTextArea::TTextArea(TComponent* owner, QAbstractScrollArea* area) : TWinControl(owner), area_(area)
 {
     SetInner(area_);
+    area_->installEventFilter(this);
     ApplyScrollBars(area_, scrollBars_);
     SetColor(clWindow);
     SetTabStop(true);
@@ -48,4 +50,14 @@ void TTextArea::ColorChanged()
 {
     SetBaseColor(area_, Color());
     Invalidate();
+}
+
+bool TTextArea::eventFilter(QObject* o, QEvent* e)
+{
+    // Qt's text widgets take what an input method commits even when they are
+    // read-only (a dead key's character, an IBus commit went into the help
+    // text): a read-only box takes no text from it, as it takes no key.
+    if (o == area_ && e->type() == QEvent::InputMethod && readOnly_)
+        return true;
+    return TWinControl::eventFilter(o, e);
 }

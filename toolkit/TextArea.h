@@ -31,6 +31,7 @@ protected:
     virtual void ApplyWordWrap(bool wrap) = 0;
 
     void ColorChanged() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QAbstractScrollArea* area_;

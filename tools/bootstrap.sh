@@ -29,6 +29,12 @@ packages=(
     # the screen reader itself, listening (tests/a11y/run_orca.sh): Orca and
     # speech-dispatcher with its espeak-ng voice
     orca speech-dispatcher speech-dispatcher-espeak-ng
+    # Debian's GTK platform theme for Qt, which Qt takes on GTK desktops
+    # wherever it is installed: the screen reader and look checks run the
+    # program with it too
+    qt6-gtk-platformtheme
+    # a keyboard layout with dead keys for the end-to-end test (setxkbmap)
+    x11-xkb-utils
     # the end-to-end rigs: window managers whose frames differ, two RandR
     # monitors (xrandr) and maximizing a window where it stands (wmctrl), a
     # Wayland compositor with XWayland and Qt's Wayland plugin

@@ -83,13 +83,17 @@ def find(root, name=None, roles=None, pred=None):
     return None
 
 
-def the_app(pid):
-    """The application on the bus whose process is pid."""
+def apps_of(pid):
+    """The applications on the bus whose process is pid."""
     desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
+    return [app for app in desktop if app is not None and app.get_process_id() == pid]
+
+
+def toolkit(app):
+    try:
+        return app.get_toolkit_name()
+    except Exception:
+        return "?"
 
 
 def window(app, caption):
@@ -168,13 +172,19 @@ def describe(acc, depth=0):
 def main():
     dump = "--dump" in sys.argv
     pid = int(sys.argv[sys.argv.index("--pid") + 1])
-    app = wait_for(lambda: the_app(pid), 30)
-    if not check("the program (process %d) is on the accessibility bus" % pid, app is not None):
+    if not check("the program (process %d) is on the accessibility bus" % pid,
+                 bool(wait_for(lambda: apps_of(pid), 30))):
         return
-    main_win = wait_for(lambda: window(app, "Setup"), 10)
-    if not check("its main window is named Setup", main_win is not None):
+    app = wait_for(lambda: next((a for a in apps_of(pid) if window(a, "Setup") is not None), None), 10)
+    if not check("its main window is named Setup", app is not None):
         return
+    main_win = window(app, "Setup")
     help_win = wait_for(lambda: shown_window(app, "Instructions for Settings utility"), 10)
+    # Every bridge in the process has registered by the time a window shows:
+    # a reader lists one application for the program, with its windows.
+    apps = apps_of(pid)
+    check("a reader finds one application for the program", len(apps) == 1,
+          ", ".join("%s (%s, %d windows)" % (a.name, toolkit(a), a.childCount) for a in apps))
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
                                            "object:property-change:accessible-description",

@@ -18,11 +18,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QStyleHints>
 #include <QTest>
+#include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -442,6 +445,107 @@ TEST_F(CardSettingsTest, EditingKeysAndClipboardChordsWorkInTheAddressField)
     EXPECT_EQ(Edit()->Text(), QStringLiteral("2A0"));
     EXPECT_EQ(BaseJumpers(), QStringLiteral("OCOCO"));
     EXPECT_TRUE(ShowsValid());
+}
+
+// Chords with Alt, Meta or AltGr that nothing in the popup takes bring their
+// text to the field like plain keys, so they meet the filter like plain keys:
+// no "300gz", and Alt+a to Alt+f give upper-case letters.
+TEST_F(CardSettingsTest, ChordsNoShortcutTakesMeetTheFilter)
+{
+    Open("BaseHighlight");
+    struct ChordCase {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        const char* result;  // after "300"
+    };
+    const ChordCase cases[] = {
+        {Qt::Key_G, "g", Qt::AltModifier, "300"},
+        {Qt::Key_Z, "z", Qt::AltModifier, "300"},
+        {Qt::Key_A, "a", Qt::AltModifier, "300A"},
+        {Qt::Key_F, "f", Qt::AltModifier, "300F"},
+        {Qt::Key_E, "E", Qt::AltModifier | Qt::ShiftModifier, "300E"},
+        {Qt::Key_1, "1", Qt::AltModifier, "3001"},
+        {Qt::Key_B, "b", Qt::MetaModifier, "300B"},
+        {Qt::Key_Minus, "-", Qt::MetaModifier, "300"},
+        {Qt::Key_At, "@", Qt::ControlModifier | Qt::AltModifier, "300"},
+        {Qt::Key_Backspace, "\b", Qt::ShiftModifier, "30"},
+    };
+    for (const ChordCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Type(QStringLiteral("300"));
+        QTest::sendKeyEvent(QTest::Click, Line(), c.key, QString::fromLatin1(c.text), c.mods);
+        EXPECT_EQ(Edit()->Text(), QString::fromLatin1(c.result));
+        EXPECT_TRUE(ShowsValid());
+    }
+}
+
+// A dead key brings no text of its own; the character it composes with the
+// next key arrives as an input method's commit (so do compose sequences and
+// IBus or fcitx commits), and each of its characters meets the filter.
+TEST_F(CardSettingsTest, ComposedAndCommittedCharactersMeetTheFilter)
+{
+    Open("BaseHighlight");
+    Type(QStringLiteral("300"));
+    auto commit = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QCoreApplication::sendEvent(Line(), &e);
+    };
+    QTest::sendKeyEvent(QTest::Click, Line(), Qt::Key_Dead_Acute, QString(), Qt::NoModifier);
+    commit(QStringLiteral("\u00e1"));  // dead acute, a
+    QTest::sendKeyEvent(QTest::Click, Line(), Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+    commit(QStringLiteral("\u00ea"));  // dead circumflex, e
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("300"));
+    EXPECT_TRUE(ShowsValid());
+
+    struct CommitCase {
+        const char16_t* commit;
+        const char* result;
+    };
+    const CommitCase cases[] = {
+        {u"\u00b4", ""}, {u"e\u0301", "E"}, {u"b", "B"}, {u"3\u00e90", "30"}, {u"\uff13", ""}, {u"2a0", "2A0"},
+    };
+    for (const CommitCase& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.commit).toStdString());
+        Type(QString());
+        commit(QString::fromUtf16(c.commit));
+        EXPECT_EQ(Edit()->Text(), QString::fromLatin1(c.result));
+    }
+    EXPECT_EQ(BaseJumpers(), QStringLiteral("OCOCO"));
+}
+
+// While an input method composes, the field shows of the pre-edit only what
+// the filter lets through (raised as typing raises it); the text itself
+// changes only with the commit.
+TEST_F(CardSettingsTest, PreeditShowsOnlyWhatTheFilterLetsThrough)
+{
+    Open("BaseHighlight");
+    Type(QStringLiteral("30"));
+    // A caret that does not blink, so that two pictures of one state agree.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const QImage plain = Line()->grab().toImage();
+    auto composing = [&](const QString& text) {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        const int n = static_cast<int>(text.size());
+        QInputMethodEvent e(text,
+                            {{QInputMethodEvent::Cursor, n, 1}, {QInputMethodEvent::TextFormat, 0, n, underline}});
+        QCoreApplication::sendEvent(Line(), &e);
+        EXPECT_EQ(Edit()->Text(), QStringLiteral("30"));
+        return Line()->grab().toImage();
+    };
+    const QImage shownF = composing(QStringLiteral("F"));
+    EXPECT_NE(shownF, plain) << "a pre-edit the filter passes is shown";
+    EXPECT_EQ(composing(QStringLiteral("f")), shownF);
+    EXPECT_EQ(composing(QStringLiteral("g\u00e9f-")), shownF);
+    EXPECT_EQ(composing(QStringLiteral("g\u00e9")), plain) << "nothing of a refused pre-edit is shown";
+    QInputMethodEvent done;
+    done.setCommitString(QStringLiteral("\u00e9f"));
+    QCoreApplication::sendEvent(Line(), &done);
+    EXPECT_EQ(Edit()->Text(), QStringLiteral("30F"));
+    QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 
 struct ClickCase {

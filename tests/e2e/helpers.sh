@@ -146,13 +146,14 @@ click_in() {  # click_in WINDOW X Y
     xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
 
-# start_app: starts the program and returns once its main window is up and
-# painted: the help window follows the first paint. Fails, saying why, when
-# the program does not start or ends.
+# start_app [ARGUMENT...]: starts the program (with the arguments given) and
+# returns once its main window is up and painted: the help window follows
+# the first paint. Fails, saying why, when the program does not start or
+# ends.
 start_app() {
     # The previous run's windows must be gone before this one's are looked for.
     [ -n "${APP_PID:-}" ] && end_process "the program" "$APP_PID"
-    "$EXE" >"$RIG_DIR/app.log" 2>&1 &
+    "$EXE" "$@" >"$RIG_DIR/app.log" 2>&1 &
     APP_PID=$!
     wait_window Setup 30 || return 1
     MAIN=$(window_of Setup)

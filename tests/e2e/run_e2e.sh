@@ -84,7 +84,8 @@ bare)
     ;;
 openbox)
     desktop openbox 1280x1024 scenario_help_and_start scenario_menu_and_next scenario_type_base_address \
-        scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore
+        scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore \
+        scenario_dead_keys_and_chords scenario_qt_options scenario_gtk_theme_looks_the_same
     for size in 1366x768 1024x768; do
         desktop openbox "$size" scenario_popups_and_titles scenario_keys_and_restore
     done

@@ -111,9 +111,92 @@ scenario_type_base_address() {
     if [ -n "${E2E_SHOTS:-}" ]; then import -window root "$E2E_SHOTS/base-2a0.png"; fi
 }
 
+# field_reads_valid POPUP: the address field's background, right of its text,
+# is the window colour (white) of a text that is an address, not the panel's
+# grey of one that is not.
+field_reads_valid() {
+    local seen; seen=$(strip_in "$1" 115 17 1 1 | awk '{ print $2 }')
+    [ "$seen" = "255,255,255" ] || { echo "     the address field is $seen, not white"; return 1; }
+}
+
+# Characters that come by other routes than a plain key meet the address
+# field's filter like typed ones: chords with Alt that nothing takes, and
+# the characters a dead key composes (a layout with dead keys; Qt gets them
+# from its input method as commits). 2, Alt+G, Alt+Z, dead acute a, dead
+# circumflex e, Alt+A, 0 give "2A0"; one refused character let through would
+# leave the field grey and the jumpers at 300. Alt+H still opens Help from
+# the main window, with the same keyboard.
+scenario_dead_keys_and_chords() {
+    start_scenario "dead keys and chords" || return
+    measure_menu_height
+    check "dead keys and chords: Start and Done dismiss the help window and the popup" dismiss_help || return
+    check "the keyboard takes a layout with dead keys (us, variant intl)" setxkbmap us -variant intl || return
+    local base; base=$(board_xy 172 304)
+    xdotool mousemove $base
+    wait_window "Base Address" || return
+    xdotool click 1
+    local pop; pop=$(window_of "Base Address")
+    click_in "$pop" 96 17
+    check "a click in the address field gives its popup the keyboard" wait_focus "$pop" || return
+    xdotool key End BackSpace BackSpace BackSpace key --delay 40 2 alt+g alt+z dead_acute a dead_circumflex e alt+a 0
+    check "2, Alt+G, Alt+Z, dead acute a, dead circumflex e, Alt+A, 0 draw 2A0: OCOCO" eventually jumpers_read "$pop" OCOCO
+    check "and the field holds an address (white)" field_reads_valid "$pop"
+    if [ -n "${E2E_SHOTS:-}" ]; then import -window root "$E2E_SHOTS/base-dead-keys.png"; fi
+    click_in "$MAIN" 20 $((MENU_H + 120))
+    check "a click gives the main window the keyboard" wait_focus "$MAIN" &&
+        xdotool key alt+h && check "Alt+H opens the Help menu with that layout" wait_menu
+    xdotool key Escape
+    setxkbmap us
+}
+
+# Qt's own command-line options change nothing and are not mentioned: the
+# caption stays "Setup" (no -qwindowtitle), the program stays on this
+# display and platform (no -display, -platform), the menu bar is not
+# mirrored (no -reverse: File is still the first menu, and its E&xit ends
+# the program).
+QT_OPTIONS=(-qwindowtitle Hello -reverse -platform offscreen -display :4711 -style windows
+    -stylesheet /nonexistent.qss -qwindowgeometry 200x100+5+5 -geometry 200x100 -title Hello -name hello
+    -session 0 -platformtheme gtk3 -nograb -sync --help extra)
+scenario_qt_options() {
+    check "with Qt's options the program starts and shows its main and help windows" start_app "${QT_OPTIONS[@]}" || return
+    [ -z "${RIG_WM:-}" ] || check "Qt options: $RIG_WM manages the main window" eventually wm_manages "$MAIN"
+    check "with Qt's options the main window's title is still Setup" title_is "$MAIN" Setup
+    check "and nothing on its output names them" eval '! grep -i -E "hello|qss|reverse|option|argument|style|offscreen|4711" "$RIG_DIR/app.log"'
+    measure_menu_height
+    check "with -reverse given, File is still the first menu" open_menu 15 || return
+    xdotool key x
+    check "and its Exit ends the program with exit code 0" app_exits_cleanly
+}
+
+# shot_with_settings_menu FILE: the screen, with the main and help windows
+# and the Settings menu open (its texts are in the font the program gives no
+# control of its own), into FILE; the menu is closed again.
+shot_with_settings_menu() {
+    measure_menu_height
+    open_menu 60 || return 1
+    import -window root "$1"
+    xdotool key Escape
+}
+
+# Debian's GTK platform theme for Qt, which Qt takes on GNOME and the other
+# GTK desktops once it is installed, changes nothing the program shows: the
+# screen with its windows and a menu open is the same to the pixel as with
+# Qt's own theme.
+scenario_gtk_theme_looks_the_same() {
+    start_scenario "Qt's own theme" || return
+    check "with Qt's own theme the Settings menu opens" shot_with_settings_menu "$RIG_DIR/own-theme.png" || return
+    stop_app
+    XDG_CURRENT_DESKTOP=GNOME start_scenario "GTK's platform theme" || return
+    check "Qt loads GTK's platform theme (tools/bootstrap.sh installs it)" grep -q /libqgtk3.so "/proc/$APP_PID/maps"
+    check "with GTK's theme the Settings menu opens" shot_with_settings_menu "$RIG_DIR/gtk-theme.png" || return
+    local differ
+    differ=$(compare -metric AE "$RIG_DIR/own-theme.png" "$RIG_DIR/gtk-theme.png" null: 2>&1)
+    check "the screen is the same with both themes (pixels that differ: $differ)" test "$differ" = 0
+}
+
 run_scenarios() {
     run_each scenario_help_and_start scenario_menu_and_next scenario_type_base_address scenario_exit_from_menu \
-        scenario_circle_visits
+        scenario_circle_visits scenario_dead_keys_and_chords scenario_qt_options
 }
 
 # ---- Without a display server.

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -61,6 +63,34 @@ TEST(TextAreaTest, SettingsReachTheWidgetThatShowsTheText)
         EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         a->SetColor(0x00DDDDDD);
         EXPECT_EQ(area->palette().color(QPalette::Base), QColor(0xDD, 0xDD, 0xDD));
+    }
+}
+
+// A read-only box takes no text from an input method (a dead key's or
+// compose sequence's character, an IBus commit, a pre-edit), as it takes no
+// key; an editable one takes it.
+TEST(TextAreaTest, AReadOnlyBoxTakesNoInputMethodText)
+{
+    for (const Box& box : kBoxes) {
+        SCOPED_TRACE(box.name);
+        std::unique_ptr<TTextArea> a = box.make();
+        auto* area = static_cast<QAbstractScrollArea*>(a->Inner());
+        auto text = [&] {
+            auto* plain = qobject_cast<QPlainTextEdit*>(area);
+            return plain ? plain->toPlainText() : static_cast<QTextEdit*>(area)->toPlainText();
+        };
+        auto commit = [&](const QString& s) {
+            QInputMethodEvent e;
+            e.setCommitString(s);
+            QCoreApplication::sendEvent(area, &e);
+        };
+        commit(QStringLiteral("\u00e1"));
+        EXPECT_EQ(text(), QStringLiteral("\u00e1"));
+        a->SetReadOnly(true);
+        commit(QStringLiteral("\u00ea"));
+        QInputMethodEvent composing(QStringLiteral("e"), {});
+        QCoreApplication::sendEvent(area, &composing);
+        EXPECT_EQ(text(), QStringLiteral("\u00e1"));
     }
 }
 
