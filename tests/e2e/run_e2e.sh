@@ -84,28 +84,33 @@ bare)
     ;;
 openbox)
     desktop openbox 1280x1024 scenario_help_and_start scenario_menu_and_next scenario_type_base_address \
-        scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore
+        scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore \
+        scenario_kept_sizes
     for size in 1366x768 1024x768; do
         desktop openbox "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
     ;;
 xfwm4 | icewm)
-    desktop "$MODE" 1280x1024 scenario_popups_and_titles
+    desktop "$MODE" 1280x1024 scenario_popups_and_titles scenario_kept_sizes
     ;;
 metacity)
     for size in 1280x1024 1366x768; do
         desktop metacity "$size" scenario_popups_and_titles
     done
+    desktop metacity 1280x1024 scenario_kept_sizes
     ;;
 mutter | kwin | gnome-wayland)
     for size in 1280x1024 1366x768; do
-        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
+        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore scenario_kept_sizes
     done
+    # A frame told late once kept the help window's outer size under KWin.
+    [ "$MODE" = kwin ] && desktop kwin 1280x1024 scenario_help_size_ten_starts
     ;;
 kde-wayland)
     for size in 1280x1024 1366x768 1280x1024; do
         desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
+    desktop "$MODE" 1280x1024 scenario_kept_sizes
     ;;
 monitors)
     # The one-monitor places first, at the sizes of the two monitors.

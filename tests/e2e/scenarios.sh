@@ -608,3 +608,128 @@ run_wayland_scenarios() {
     stop_app
     rig_stop
 }
+
+# ---- What the layout and the user gave a window is kept: a popup the user
+# enlarged, closed and shown again keeps that size and can be made small
+# again, down to its layout's size; the help window shown again stands where
+# it first stood, centred on the main window to the pixel; a popup offers no
+# maximize, and one maximized by a window manager that ignores its hints
+# goes back to its own rectangle.
+
+# resize_client WIN WIDTH HEIGHT: the window manager resizes the window's own
+# area as a pager asks it for the user (_NET_MOVERESIZE_WINDOW).
+resize_client() { wmctrl -i -r "$1" -e "0,-1,-1,$2,$3"; }
+# rect_is WIN "LEFT TOP WIDTH HEIGHT": the window's outer rectangle.
+rect_is() {
+    outer_geometry "$1"
+    [ "$OX $OY $OW $OH" = "$2" ] || { echo "     outer ${OW}x${OH} at $OX,$OY, not ${2// /,}"; return 1; }
+}
+# centred_on_main WIN: the window, frame included, is centred on the main
+# window's outer rectangle (halves dropped).
+centred_on_main() {
+    outer_geometry "$MAIN"
+    local mx=$OX my=$OY mw=$OW mh=$OH
+    outer_geometry "$1"
+    local cx=$((mx + (mw - OW) / 2)) cy=$((my + (mh - OH) / 2))
+    [ "$OX" -eq "$cx" ] && [ "$OY" -eq "$cy" ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, centred would be $cx,$cy"; return 1; }
+}
+# The help window's client size for the rig's screen: 305x138 grown by
+# min(height / 450, width / 800) when that is above 1, halves to even.
+help_client_expected() {
+    awk -v w="$SCREEN_W" -v h="$SCREEN_H" 'function rhe(v,  f) { f = int(v); if (v - f > 0.5 || (v - f == 0.5 && f % 2)) f++; return f }
+        BEGIN { k = h / 450; if (w / 800 < k) k = w / 800; if (k < 1) k = 1; printf "%dx%d\n", rhe(305 * k), rhe(138 * k) }'
+}
+help_client_right() { client_size_is "$1" "$(help_client_expected)"; }
+no_maximize_offered() {
+    local actions; actions=$(xprop -id "$1" -notype _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    grep -q MAXIMIZE <<<"$actions" && { echo "     $actions"; return 1; }
+    return 0
+}
+move_resize_close_offered() {
+    local actions a; actions=$(xprop -id "$1" -notype _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    for a in MOVE RESIZE CLOSE; do
+        grep -q "_NET_WM_ACTION_$a" <<<"$actions" || { echo "     $actions"; return 1; }
+    done
+}
+
+scenario_kept_sizes() {
+    desk_start "sizes kept" || return
+    local help first showing
+    help=$(window_of "$HELP")
+    check "$DESK the help window's client area is $(help_client_expected)" eventually help_client_right "$help"
+    check "$DESK the help window is centred on the main window" eventually centred_on_main "$help" || return
+    outer_geometry "$help"
+    first="$OX $OY $OW $OH"
+    for showing in 2 3 4; do
+        wmctrl -i -c "$help"
+        check "$DESK the help window's close box hides it" wait_gone "$HELP" || return
+        help_menu_entry o
+        check "$DESK Help > How to use this program shows it again (showing $showing)" wait_window "$HELP" || return
+        help=$(window_of "$HELP")
+        check "$DESK shown again (showing $showing), the help window stands where it first stood, to the pixel" \
+            eventually rect_is "$help" "$first"
+    done
+    wmctrl -i -c "$help"
+    wait_gone "$HELP" || return
+
+    # The IRQ Level popup, pinned by a click on its circle.
+    local title="IRQ Level" photo circle pop layout w h
+    photo=$(board_xy 250 200)
+    circle=$(board_xy ${CIRCLE[$title]})
+    xdotool mousemove $photo mousemove $circle click 1
+    check "$DESK a click on its circle pins the \"$title\" popup" wait_popup "$title" || return
+    pop=$(popup_of "$title")
+    check "$DESK the \"$title\" popup has its layout's client area" eventually popup_client_right "$title" "$pop" || return
+    layout=$(popup_client_expected "$title" "$pop")
+    w=$((${layout%x*} + 60)) h=$((${layout#*x} + 50))
+    resize_client "$pop" "$w" "$h"
+    check "$DESK the user enlarges the \"$title\" popup to ${w}x$h" eventually client_size_is "$pop" "${w}x$h" || return
+    outer_geometry "$pop"
+    local enlarged="$OX $OY $OW $OH"
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "$title" || return
+    xdotool mousemove $photo mousemove $circle
+    check "$DESK pointing at its circle shows the \"$title\" popup again" wait_popup "$title" || return
+    pop=$(popup_of "$title")
+    check "$DESK shown again, it keeps the size the user gave it, where it stood" eventually rect_is "$pop" "$enlarged"
+    check "$DESK and its client area is still ${w}x$h" client_size_is "$pop" "${w}x$h"
+    resize_client "$pop" 100 100
+    check "$DESK the user makes it small again: down to its layout's client area $layout" \
+        eventually client_size_is "$pop" "$layout"
+
+    # Maximize: offered only where the window manager ignores the popup's
+    # hints; asked for anyway, the popup keeps its rectangle.
+    outer_geometry "$pop"
+    local small="$OX $OY $OW $OH"
+    if no_maximize_offered "$pop" >/dev/null; then
+        echo "     $RIG_WM offers the popup no maximize"
+    else
+        echo "     $RIG_WM offers the popup maximize, ignoring its hints"
+    fi
+    check "$DESK the popup is offered move, resize and close" move_resize_close_offered "$pop"
+    wmctrl -i -r "$pop" -b add,maximized_vert,maximized_horz
+    check "$DESK asked to maximize, the popup keeps its rectangle" stays_rect "$pop" "$small" 1
+    xdotool mousemove $photo
+    check "$DESK leaving the circle closes it" wait_popup_gone "$title"
+}
+# stays_rect WIN RECT SECONDS: the window keeps that outer rectangle for the
+# time given (a maximize undone at once may show between): true when it has it then.
+stays_rect() {
+    sleep "$3"
+    eventually rect_is "$1" "$2"
+}
+
+# The help window's client area is right at each of ten starts (a frame told
+# late once kept the outer size of it).
+scenario_help_size_ten_starts() {
+    local start help
+    for start in 1 2 3 4 5 6 7 8 9 10; do
+        desk_start "start $start of ten" || return
+        help=$(window_of "$HELP")
+        check "$DESK start $start: the help window's client area is $(help_client_expected)" \
+            eventually help_client_right "$help"
+        check "$DESK start $start: the help window is centred on the main window" eventually centred_on_main "$help"
+        stop_app
+    done
+}
