@@ -51,6 +51,25 @@ TRect KeepOnArea(TPoint wanted, TSize outer, const TRect& area)
                   KeepInside(wanted.Y, outer.Height, area.Top, area.Height()), outer.Width, outer.Height);
 }
 
+TRect MovedInside(const TRect& r, const TRect& area)
+{
+    const int left = std::max(area.Left, std::min(r.Left, area.Right - r.Width()));
+    const int top = std::max(area.Top, std::min(r.Top, area.Bottom - r.Height()));
+    return Bounds(left, top, r.Width(), r.Height());
+}
+
+bool LiesInside(const TRect& r, const TRect& area)
+{
+    return r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom;
+}
+
+long long SharedArea(const TRect& a, const TRect& b)
+{
+    const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 namespace {
 TSize LayoutInner(TSize layout, bool isInner, const TFrameMargins& frame)
 {
@@ -215,4 +234,46 @@ bool TWindowPlace::Reported(const TRect& inner)
         userMoved_ = true;
     outer_ = OuterRect(Bounds(inner.Left, inner.Top, size.Width, size.Height), frame_);
     return size.Width != inner.Width() || size.Height != inner.Height();
+}
+
+bool TWindowPlace::KeepInsideMonitors(const std::vector<TMonitor>& monitors, const TRect& fallbackArea)
+{
+    if (systemSized_ || (systemPlaces_ && !known_) || monitors.empty())
+        return false;
+    for (const TMonitor& m : monitors)
+        if (LiesInside(outer_, m.WorkArea)) {
+            // Kept where it is: on that area from now on.
+            if (area_ && *area_ != m.WorkArea) {
+                area_ = m.WorkArea;
+                wanted_ = {outer_.Left, outer_.Top};
+            }
+            return false;
+        }
+    // Onto the monitor that holds most of it; a window on a monitor that is
+    // gone goes onto the fallback's.
+    const TRect* area = &fallbackArea;
+    long long most = 0;
+    for (const TMonitor& m : monitors)
+        if (const long long shared = SharedArea(outer_, m.Bounds); shared > most) {
+            most = shared;
+            area = &m.WorkArea;
+        }
+    const TRect moved = MovedInside(outer_, *area);
+    if (area_) {
+        area_ = *area;
+        wanted_ = {moved.Left, moved.Top};
+    }
+    if (moved == outer_)
+        return false;
+    outer_ = moved;
+    return true;
+}
+
+bool TWindowPlace::LostItsMonitor(const std::vector<TMonitor>& monitors) const
+{
+    const TRect r = Outer();
+    long long on = 0;
+    for (const TMonitor& m : monitors)
+        on += SharedArea(r, m.Bounds);
+    return !monitors.empty() && 2 * on < static_cast<long long>(r.Width()) * r.Height();
 }

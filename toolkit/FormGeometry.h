@@ -7,6 +7,7 @@
 #include "Types.h"
 
 #include <optional>
+#include <vector>
 
 // The frame and title bar a window manager puts around a window's own area.
 struct TFrameMargins {
@@ -52,6 +53,14 @@ int KeepInside(int start, int size, int areaStart, int areaSize);
 // The outer rectangle of a window of the given size that wants its top-left
 // at wanted, kept inside area along both axes.
 TRect KeepOnArea(TPoint wanted, TSize outer, const TRect& area);
+// The rectangle moved by the least distance to lie wholly inside area; one
+// larger than the area keeps its top-left corner (its title bar) inside.
+TRect MovedInside(const TRect& r, const TRect& area);
+// Whether r lies wholly inside area.
+bool LiesInside(const TRect& r, const TRect& area);
+// The area two rectangles share, in square pixels.
+long long SharedArea(const TRect& a, const TRect& b);
+
 // The one window rule, every step of a top-level window's life under a
 // window manager, decided here so that the window only carries it out:
 // - The place and size are decided once, by code or by the user moving or
@@ -72,6 +81,10 @@ TRect KeepOnArea(TPoint wanted, TSize outer, const TRect& area);
 // - The minimum is an outer size given by code, which may take in the size
 //   the layout gave (a popup's "outer size right after sizing") but never
 //   the user's.
+// - When the desktop's monitors or work areas change, a window that no longer
+//   lies wholly inside a monitor's work area is moved in by the least
+//   distance, onto the monitor that holds most of it, else the fallback (the
+//   main window's); one that still fits stays, the user's place too.
 class TWindowPlace {
 public:
     // The outer rectangle: frame and title bar included; while the window
@@ -146,6 +159,15 @@ public:
     // minimum for a resize it was asked for) is kept at the minimum: true
     // when the window must ask for Inner() again.
     bool Reported(const TRect& inner);
+
+    // The desktop's monitors or their work areas changed, or the window is
+    // about to be shown: keeps the window wholly inside a monitor's work area.
+    // Returns whether it moved.
+    bool KeepInsideMonitors(const std::vector<TMonitor>& monitors, const TRect& fallbackArea);
+    // The window lies mostly on no monitor: the one it was on is gone. A
+    // maximized window left there by its window manager is maximized again
+    // on the fallback's monitor.
+    bool LostItsMonitor(const std::vector<TMonitor>& monitors) const;
 
 private:
     // Works the outer rectangle out again from what is kept, the frame and

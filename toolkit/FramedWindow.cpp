@@ -3,6 +3,9 @@
 #include "FrameWatch.h"
 #include "Monitors.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -231,6 +234,7 @@ void TFramedWindow::SetVisible(bool v)
         const bool mapping = !isVisible();
         const bool firstShow = mapping && !place_.FrameKnown();
         if (mapping) {
+            StartMonitorWatch();
             place_.Show();
             awaitingMap_ = true;
         }
@@ -238,6 +242,14 @@ void TFramedWindow::SetVisible(bool v)
             if (firstShow)
                 FrameBeforeMapping();
             RefreshGuess();
+            // Inside a monitor's work area, when the monitors or their work
+            // areas changed while the window was hidden.
+            if (keptFor_ != MonitorsSeen()) {
+                keptFor_ = MonitorsSeen();
+                const std::vector<TMonitor> monitors = Seams::Monitors();
+                if (place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea))
+                    SyncBounds(place_.Outer());
+            }
             // Back to the very rectangle it left, or was given while hidden:
             // the window system may have moved a hidden window (some window
             // managers put a withdrawn window's own area where its frame
@@ -404,6 +416,78 @@ void TFramedWindow::Exposed()
     // mapping did not count; the one it tells now does.
     if (FrameWatch::WindowManagerTells())
         FrameChanged();
+}
+
+void TFramedWindow::StartMonitorWatch()
+{
+    static bool started = false;
+    if (started || !qGuiApp)
+        return;
+    started = true;
+    // One pass for a burst of changes (a monitor removed changes the others'
+    // geometry and every work area), once Qt has taken them all in.
+    static bool queued = false;
+    auto changed = [] {
+        if (queued)
+            return;
+        queued = true;
+        QTimer::singleShot(0, qGuiApp, [] {
+            queued = false;
+            Guarded(MonitorsChanged);
+        });
+    };
+    auto watch = [changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, qGuiApp, changed);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, qGuiApp, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [watch, changed](QScreen* screen) {
+        watch(screen);
+        changed();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, changed);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, changed);
+    // Qt tells no change of the work area while there are several monitors.
+    FrameWatch::WatchWorkArea(changed);
+}
+
+int& TFramedWindow::MonitorsSeen()
+{
+    static int changes = 0;
+    return changes;
+}
+
+void TFramedWindow::MonitorsChanged()
+{
+    ++MonitorsSeen();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* framed = qobject_cast<TFramedWindow*>(w); framed && framed->isVisible())
+            framed->KeepOnMonitors();
+}
+
+void TFramedWindow::KeepOnMonitors()
+{
+    keptFor_ = MonitorsSeen();
+    const std::vector<TMonitor> monitors = Seams::Monitors();
+    if (WindowState() == wsMaximized && place_.LostItsMonitor(monitors)) {
+        // Its window manager left it maximized where its monitor was
+        // (icewm): restored, moved onto the main window's monitor (the
+        // primary, for the main window itself) and maximized there again.
+        showNormal();
+        place_.SetSystemSized(false);
+        place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea);
+        SyncBounds(place_.Outer());
+        PlaceWindow();
+        showMaximized();
+        return;
+    }
+    if (WindowState() != wsNormal)
+        return;  // maximized: the window manager fits it to its monitor
+    if (place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea)) {
+        SyncBounds(place_.Outer());
+        PlaceWindow();
+    }
 }
 
 void TFramedWindow::changeEvent(QEvent* e)

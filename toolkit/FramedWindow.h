@@ -121,6 +121,14 @@ private:
     void RefreshGuess();
     TFrameKind Kind() const;
     static void StartFrameWatch();
+    // From now on every shown window keeps inside a monitor's work area when
+    // the monitors or their work areas change.
+    static void StartMonitorWatch();
+    static void MonitorsChanged();
+    // How many times the monitors or their work areas have changed.
+    static int& MonitorsSeen();
+    // Keeps the window wholly inside a monitor's work area.
+    void KeepOnMonitors();
     // How long a window about to be mapped waits for the window manager to
     // tell its frame.
     static constexpr int kFrameAnswerMs = 200;
@@ -143,6 +151,7 @@ private:
     bool shownOnce_ = false;
     bool placing_ = false;
     bool awaitingMap_ = false;  // shown, not exposed since
+    int keptFor_ = 0;  // the monitors' change the window was last kept inside for
     QPointer<QWindow> watched_;  // the window-system window whose exposures are watched
     bool stateChanged_ = false;  // a frame told after this goes with the new state
     bool restorePending_ = false;  // shown maximized before the frame was known

@@ -1,8 +1,8 @@
 // The window rule (TWindowPlace) against a simulated window manager: frames
 // told early (the answer before mapping), late (after the exposure), twice,
 // changed while shown, as nothing or 0,0,0,0 on withdraw, geometry reported
-// while hidden, in every order with the user's moves and resizes, hiding and
-// showing. The simulation drives the place exactly as the window does
+// while hidden, monitors that shrink, gain a panel, vanish and come back, in
+// every order with the user's moves and resizes, hiding and showing. The simulation drives the place exactly as the window does
 // (TFramedWindow) and checks after every step what the rule promises, from
 // its own record of what the user and the layout asked for.
 #include "FormGeometry.h"
@@ -72,6 +72,7 @@ public:
             place_.SetMinimum(kPopupMin, true);
             wanted_ = {kScreen.Right - 100 - Pick(200), 300 + Pick(600)};
             place_.KeepOn(wanted_, kScreen);
+            area_ = kScreen;
             break;
         case TKind::Help:
             layout_ = {488, 221};
@@ -86,7 +87,7 @@ public:
     std::string Step()
     {
         for (;;) {
-            switch (Pick(9)) {
+            switch (Pick(10)) {
             case 0:
                 if (shown_)
                     continue;
@@ -118,6 +119,7 @@ public:
                 real_ = real_ == wm_.frame ? wm_.otherFrame : wm_.frame;
                 WmTells(real_);
                 sameAsHidden_ = false;
+                keptInside_ = false;
                 return "frame changed";
             case 6:
                 if (!Settled())
@@ -135,6 +137,12 @@ public:
                 // What a window manager says of a window it has withdrawn.
                 place_.Reported(Bounds(Pick(900), Pick(700), 100 + Pick(300), 100 + Pick(300)));
                 return "geometry reported while hidden";
+            case 9:
+                // Once the frame is known and nothing is pending: the
+                // window's place is then what the record says.
+                if (!place_.FrameKnown() || (shown_ && !Settled()))
+                    continue;
+                return MonitorsChange();
             }
         }
     }
@@ -164,6 +172,8 @@ public:
             const TPoint at = ExpectedTopLeft();
             if (TopLeft(place_.Outer()) != at)
                 why << "outer " << Text(place_.Outer()) << ", not at " << at.X << "," << at.Y << "; ";
+            if (keptInside_ && !InsideAMonitor(place_.Outer()))
+                why << "outer " << Text(place_.Outer()) << " lies inside no monitor's work area; ";
             if (sameAsHidden_ && place_.Outer() != hiddenAt_)
                 why << "shown again at " << Text(place_.Outer()) << ", left at " << Text(hiddenAt_) << "; ";
         }
@@ -182,26 +192,29 @@ private:
             return {0, 0};
         return Max(InnerMinimum(kPopupMin, frame), layout_);
     }
-    TSize ExpectedInner() const
+    // With the window manager's frame, or the one the window has.
+    TSize ExpectedInner() const { return ExpectedInner(real_); }
+    TSize ExpectedInner(const TFrameMargins& frame) const
     {
-        const TSize least = ExpectedMinimum(real_);
+        const TSize least = ExpectedMinimum(frame);
         if (user_)
             return Max(*user_, least);
         if (kind_ == TKind::Main)
-            return {879 - real_.Extent().Width, 635 - real_.Extent().Height};
+            return {879 - frame.Extent().Width, 635 - frame.Extent().Height};
         return Max(layout_, least);
     }
-    TPoint ExpectedTopLeft() const
+    TPoint ExpectedTopLeft() const { return ExpectedTopLeft(real_); }
+    TPoint ExpectedTopLeft(const TFrameMargins& frame) const
     {
         if (userAt_)
             return *userAt_;
-        const TSize outer = Plus(ExpectedInner(), real_.Extent());
+        const TSize outer = Plus(ExpectedInner(frame), frame.Extent());
         switch (kind_) {
-        case TKind::Popup: return TopLeft(KeepOnArea(wanted_, outer, kScreen));
+        case TKind::Popup: return TopLeft(KeepOnArea(wanted_, outer, area_));
         case TKind::Help: return centred_ ? TopLeft(CentredIn(outer, kMainRect)) : centredAt_;
         case TKind::Main: break;
         }
-        return {200, 140};
+        return mainAt_;
     }
 
     // The window asks the window system for its own area; a mapped window
@@ -223,6 +236,10 @@ private:
         const bool first = !place_.FrameKnown();
         if (!place_.FrameTold(*property_, kind_ == TKind::Help ? std::optional<TRect>(kMainRect) : std::nullopt))
             return;
+        // A frame that changes the window's size may take it past the work
+        // area it was kept inside (a popup keeping itself on its area aside).
+        if (kind_ != TKind::Popup || userAt_)
+            keptInside_ = false;
         // A centred window stays centred with its first frame; a frame that
         // changes later leaves its place where it is.
         if (kind_ == TKind::Help && !first && shown_ && !userAt_) {
@@ -254,8 +271,14 @@ private:
         }
         shown_ = true;
         place_.Show();
+        // Inside a monitor's work area, when the monitors changed while the
+        // window was hidden.
+        keptInside_ = keepPending_;
+        if (keepPending_)
+            KeepInside();
+        keepPending_ = false;
         Ask();
-        sameAsHidden_ = everMapped_ && real_ == hiddenFrame_ && kind_ != TKind::Help;
+        sameAsHidden_ = everMapped_ && real_ == hiddenFrame_ && kind_ != TKind::Help && !keptInside_;
     }
 
     void WmMaps()
@@ -304,6 +327,84 @@ private:
         sameAsHidden_ = false;
     }
 
+    // The desktops the monitors change between: the first monitor alone, at
+    // 1280x1024 or shrunk to 1024x768, with a panel along its bottom, with a
+    // second monitor to its right, and that second monitor alone.
+    std::string MonitorsChange()
+    {
+        const TMonitor left{kScreen, kScreen, true};
+        const TMonitor small{Bounds(0, 0, 1024, 768), Bounds(0, 0, 1024, 768), true};
+        const TMonitor panelled{kScreen, Bounds(0, 0, 1280, 1024 - 60), true};
+        const TMonitor right{Bounds(1280, 0, 1366, 768), Bounds(1280, 0, 1366, 740), false};
+        const TMonitor rightAlone{right.Bounds, right.WorkArea, true};
+        const std::vector<TMonitor> desktops[] = {{left}, {small}, {panelled}, {left, right}, {rightAlone}};
+        const char* names[] = {"one monitor", "the monitor shrunk", "a panel at the bottom", "a second monitor",
+                               "the first monitor gone"};
+        const int d = Pick(5);
+        monitors_ = desktops[d];
+        keptInside_ = false;
+        sameAsHidden_ = false;
+        if (shown_) {
+            KeepInside();
+            keptInside_ = true;
+            Ask();
+        } else {
+            keepPending_ = true;
+        }
+        return names[d];
+    }
+
+    bool InsideAMonitor(const TRect& r) const
+    {
+        bool fits = false;
+        for (const TMonitor& m : monitors_) {
+            if (LiesInside(r, m.WorkArea))
+                return true;
+            fits = fits || (r.Width() <= m.WorkArea.Width() && r.Height() <= m.WorkArea.Height());
+        }
+        return !fits;  // one larger than every work area lies inside none
+    }
+
+    // The window, kept inside a monitor's work area by the program, and the
+    // record of its place with it: where it is, if it lies inside one, else
+    // moved by the least distance onto the monitor holding most of it, or
+    // the first (the main window's) when it is on none.
+    void KeepInside()
+    {
+        // With the frame the window has: one changed while it was hidden
+        // reaches it only once it is mapped again.
+        const TFrameMargins& frame = place_.Frame();
+        const TSize outer = Plus(ExpectedInner(frame), frame.Extent());
+        const TPoint at = ExpectedTopLeft(frame);
+        const TRect r = Bounds(at.X, at.Y, outer.Width, outer.Height);
+        place_.KeepInsideMonitors(monitors_, monitors_[0].WorkArea);
+        for (const TMonitor& m : monitors_)
+            if (LiesInside(r, m.WorkArea)) {
+                if (area_ != m.WorkArea && kind_ == TKind::Popup && !userAt_)
+                    wanted_ = at;
+                area_ = m.WorkArea;
+                return;
+            }
+        const TMonitor* target = &monitors_[0];
+        long long most = 0;
+        for (const TMonitor& m : monitors_)
+            if (const long long shared = SharedArea(r, m.Bounds); shared > most) {
+                most = shared;
+                target = &m;
+            }
+        const TPoint moved = TopLeft(MovedInside(r, target->WorkArea));
+        area_ = target->WorkArea;
+        if (userAt_)
+            userAt_ = moved;
+        else if (kind_ == TKind::Popup)
+            wanted_ = moved;
+        else if (kind_ == TKind::Help) {
+            centred_ = false;
+            centredAt_ = moved;
+        } else
+            mainAt_ = moved;
+    }
+
     void UserMoves()
     {
         const TRect outer = place_.Outer();
@@ -312,6 +413,7 @@ private:
         userAt_ = to;
         place_.Reported(wmInner_);
         sameAsHidden_ = false;
+        keptInside_ = false;
     }
 
     void UserResizes()
@@ -333,6 +435,7 @@ private:
         if (place_.Reported(wmInner_))
             Ask();
         sameAsHidden_ = false;
+        keptInside_ = false;
     }
 
     TKind kind_;
@@ -341,6 +444,11 @@ private:
     TWindowPlace place_;
     TSize layout_;
     TPoint wanted_;
+    TRect area_;  // the work area a popup keeps itself on
+    TPoint mainAt_{200, 140};
+    std::vector<TMonitor> monitors_{{kScreen, kScreen, true}};
+    bool keepPending_ = false;  // the monitors changed while the window was hidden
+    bool keptInside_ = false;  // kept inside a monitor's work area at the last change or showing
 
     // The window manager's side.
     TFrameMargins real_;
