@@ -522,10 +522,10 @@ void TFramedWindow::RefuseMaximize()
         Guarded([this] {
             if (!isVisible() || !(isMaximized() || isFullScreen()))
                 return;
+            // Its window manager gives it back the rectangle it had before,
+            // and tells its frame again; the window measures itself then,
+            // as after any change of state.
             showNormal();
-            place_.SetSystemSized(false);
-            SyncBounds(place_.Outer());
-            PlaceWindow();
         });
     });
 }

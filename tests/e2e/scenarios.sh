@@ -708,7 +708,11 @@ scenario_kept_sizes() {
         eventually client_size_is "$pop" "$layout"
 
     # Maximize: offered only where the window manager ignores the popup's
-    # hints; asked for anyway, the popup keeps its rectangle.
+    # hints; asked for anyway, the popup keeps its rectangle. Pinned first
+    # (a click on its circle): maximized, the popup would cover its circle
+    # and then close once the pointer is outside it again.
+    xdotool click 1
+    check "$DESK a click on its circle pins it" stays_shown "$title" 0.5 || return
     outer_geometry "$pop"
     local small="$OX $OY $OW $OH"
     if no_maximize_offered "$pop" >/dev/null; then
@@ -719,8 +723,8 @@ scenario_kept_sizes() {
     check "$DESK the popup is offered move, resize and close" move_resize_close_offered "$pop"
     wmctrl -i -r "$pop" -b add,maximized_vert,maximized_horz
     check "$DESK asked to maximize, the popup keeps its rectangle" stays_rect "$pop" "$small" 1
-    xdotool mousemove $photo
-    check "$DESK leaving the circle closes it" wait_popup_gone "$title"
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "$title"
 }
 # stays_rect WIN RECT SECONDS: the window keeps that outer rectangle for the
 # time given (a maximize undone at once may show between): true when it has it then.
