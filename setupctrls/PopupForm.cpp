@@ -5,8 +5,6 @@
 #include "PopupCircle.h"
 #include "PopupPlacement.h"
 
-#include <algorithm>
-
 using namespace PopupLayout;
 
 TPopupForm::TPopupForm(TComponent* owner, TPopupCircle& highlight) : TForm(owner), highlight_(&highlight)
@@ -19,35 +17,6 @@ void TPopupForm::SetCloseOnLeave(bool v)
     if (!Change(closeOnLeave_, v))
         return;
     PollPointer(v);
-}
-
-void TPopupForm::PlaceOnScreen(TPoint wanted, const TRect& area)
-{
-    wanted_ = wanted;
-    area_ = area;
-    placed_ = true;
-    const TRect b = KeepOnArea(wanted, {Width(), Height()}, area);
-    SetBounds(b.Left, b.Top, b.Width(), b.Height());
-    placedAt_ = {Left(), Top()};
-}
-
-void TPopupForm::FrameArrived()
-{
-    // The popup was sized and kept on the screen with a guessed frame, or an
-    // earlier one; with the frame it has now it is sized again from its
-    // contents (the smallest outer size may bind under one frame and not
-    // under another) and kept on the screen again from the same wanted
-    // place, unless the user has moved it since. The minimum is its outer
-    // size right after sizing.
-    const bool moved = placed_ && TPoint{Left(), Top()} != placedAt_;
-    if (content_.Width > 0 && !moved) {
-        const TSize frame = FrameExtra();
-        SetClientWidth(std::max(content_.Width, kMinOuter.Width - frame.Width));
-        SetClientHeight(std::max(content_.Height, kMinOuter.Height - frame.Height));
-    }
-    SetMinSize(std::max(kMinOuter.Width, Width()), std::max(kMinOuter.Height, Height()));
-    if (placed_ && !moved)
-        PlaceOnScreen(wanted_, area_);
 }
 
 void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)

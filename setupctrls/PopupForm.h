@@ -42,14 +42,12 @@ public:
     // Places the popup at its wanted outer top-left, moved just inside the
     // available area of its monitor. Until the window manager has framed the
     // popup its outer size is a guess; once the real frame is known the popup
-    // is kept inside again from the same wanted place.
-    void PlaceOnScreen(TPoint wanted, const TRect& area);
-    // The client size the contents asked for when the popup was sized.
-    void SetContentSize(TSize client) { Change(content_, client); }
+    // is kept inside again from the same wanted place, unless the user has
+    // moved it since.
+    void PlaceOnScreen(TPoint wanted, const TRect& area) { KeepOn(wanted, area); }
 
 protected:
     void Activate(bool active) override;
-    void FrameArrived() override;
 
 private:
     TPopupCircle* const highlight_;
@@ -58,13 +56,4 @@ private:
     TButton* done_ = nullptr;
     TMemo* memo_ = nullptr;
     bool closeOnLeave_ = false;
-    TPoint wanted_{0, 0};
-    TRect area_;
-    bool placed_ = false;
-    // The contents' client size, which the minimum outer size is made of
-    // with whatever frame the window manager gives.
-    TSize content_;
-    // Where the popup last placed itself; one the user has moved since is
-    // not put back when a frame is told later.
-    TPoint placedAt_;
 };

@@ -39,20 +39,18 @@ void TPopupHost::Build(const TPopupGuest& guest)
     TPopupRequest request = Request(guest);
     request.monitorOrigin = {monitor.Bounds.Left, monitor.Bounds.Top};
     const TPopupPlacement place = PlacePopup(request);
-    if (guest.panel) {
+    if (guest.panel)
         HostPanel(*guest.panel, place.content);
-        popup_->SetContentSize(place.content);
-    } else
+    else
         popup_->SetBounds(popup_->Left(), popup_->Top(), PopupLayout::kDefaultOuter.Width,
                           PopupLayout::kDefaultOuter.Height);
     popup_->SetCaption(guest.caption);
-    // The minimum outer size is met once the panel sits inside, so a panel
-    // anchored to the popup's edges grows with it.
-    if (place.client.Width != place.content.Width)
-        popup_->SetClientWidth(place.client.Width);
-    if (place.client.Height != place.content.Height)
-        popup_->SetClientHeight(place.client.Height);
-    popup_->SetMinSize(popup_->Width(), popup_->Height());
+    // The popup grows to the smallest outer size with whatever frame it has,
+    // and its minimum is its size right after that: the contents' client
+    // size, or the outer size without a panel, grown to the smallest. It is
+    // met once the panel sits inside, so a panel anchored to the popup's
+    // edges grows with it.
+    popup_->SetMinSize(PopupLayout::kMinOuter.Width, PopupLayout::kMinOuter.Height, true);
     popup_->SetTag(guest.tag);
     popup_->SetPosition(poDesigned);
 

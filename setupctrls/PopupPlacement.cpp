@@ -48,18 +48,3 @@ TPopupPlacement PlacePopup(const TPopupRequest& request)
     p.wanted = WantedTopLeft(request);
     return p;
 }
-
-int KeepInside(int start, int size, int areaStart, int areaSize)
-{
-    if (start < areaStart)
-        return areaStart;
-    if (start + size > areaStart + areaSize)
-        return areaStart + areaSize - size;
-    return start;
-}
-
-TRect KeepOnArea(TPoint wanted, TSize outer, const TRect& area)
-{
-    return Bounds(KeepInside(wanted.X, outer.Width, area.Left, area.Width()),
-                  KeepInside(wanted.Y, outer.Height, area.Top, area.Height()), outer.Width, outer.Height);
-}

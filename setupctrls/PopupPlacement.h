@@ -3,7 +3,7 @@
 // the result, and the window system only ever tells it the frame.
 #pragma once
 
-#include "Types.h"
+#include "FormGeometry.h"  // KeepOnArea
 
 // The popup's fixed layout, in pixels of its client area unless said.
 namespace PopupLayout {
@@ -80,13 +80,3 @@ struct TPopupPlacement {
 
 // Sizes a popup for the request and says where it wants to stand.
 TPopupPlacement PlacePopup(const TPopupRequest& request);
-
-// Where a window of the given outer size starts along one axis of the
-// available area: a start before the area moves to the area's start, else an
-// end past the area's end moves the window back inside (to a start before the
-// area's start when the window is larger than the area).
-int KeepInside(int start, int size, int areaStart, int areaSize);
-
-// The outer rectangle of a window of the given size that wants its top-left
-// at wanted, kept inside area along both axes.
-TRect KeepOnArea(TPoint wanted, TSize outer, const TRect& area);

@@ -145,6 +145,31 @@ private:
     std::function<void(QWidget*)> changed_;
 };
 
+class TWorkAreaFilter : public QAbstractNativeEventFilter {
+public:
+    TWorkAreaFilter(xcb_window_t root, xcb_atom_t atom, std::function<void()> changed)
+        : root_(root), atom_(atom), changed_(std::move(changed))
+    {}
+    // Never takes the event.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == root_ && notify->atom == atom_)
+            Guarded(changed_);
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    xcb_atom_t atom_;
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
 namespace FrameWatch {
@@ -214,5 +239,34 @@ std::optional<TFrameMargins> Ask(const QWidget* window, int timeoutMs)
         QThread::msleep(1);
     } while (!deadline.hasExpired());
     return std::nullopt;
+}
+
+std::optional<TRect> WorkArea()
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !WindowManagerSupports(c, "_NET_WORKAREA"))
+        return std::nullopt;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, Root(c), Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
+        return std::nullopt;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    constexpr uint32_t kMost = 1 << 16;
+    if (v[0] > kMost || v[1] > kMost || v[2] == 0 || v[3] == 0 || v[2] > kMost || v[3] > kMost)
+        return std::nullopt;
+    return Bounds(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+}
+
+void WatchWorkArea(std::function<void()> changed)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    static TWorkAreaFilter filter(Root(c), Atom(c, "_NET_WORKAREA"), std::move(changed));
+    qGuiApp->installNativeEventFilter(&filter);
 }
 }  // namespace FrameWatch

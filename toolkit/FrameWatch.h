@@ -37,4 +37,12 @@ bool Request(const QWidget* window);
 // The frame the window will get: told already, or asked for now and waited
 // for at most timeoutMs.
 std::optional<TFrameMargins> Ask(const QWidget* window, int timeoutMs);
+
+// The work area the window manager says the desktop has (_NET_WORKAREA, of
+// the first desktop, as Qt reads it): one rectangle for every monitor.
+// Nothing on other platforms or while no window manager says one.
+std::optional<TRect> WorkArea();
+// From now on changed runs whenever the window manager changes the work
+// area. Only the first call counts.
+void WatchWorkArea(std::function<void()> changed);
 }  // namespace FrameWatch

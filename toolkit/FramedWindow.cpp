@@ -3,6 +3,9 @@
 #include "FrameWatch.h"
 #include "Monitors.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -62,11 +65,27 @@ void TFramedWindow::PlaceWindow()
     LayoutClient();
 }
 
+void TFramedWindow::Refit()
+{
+    const TRect b = place_.Outer();
+    const bool same = b == BoundsRect();
+    TControl::SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    if (same)
+        PlaceWindow();  // the frame may have changed round the same outer rectangle
+}
+
 void TFramedWindow::SetBounds(int left, int top, int width, int height)
 {
+    // The size is compared with the one the caller saw: a move that keeps
+    // the size keeps what the size was kept as (a client size, the user's).
+    const TSize seen{Width(), Height()};
+    place_.SetSystemSized(isVisible() && WindowState() != wsNormal);
     RefreshGuess();
-    place_.SetOuter(Bounds(left, top, std::max(width, 0), std::max(height, 0)));
-    TControl::SetBounds(left, top, width, height);
+    if (TSize{std::max(width, 0), std::max(height, 0)} == seen)
+        place_.MoveTo({left, top});
+    else
+        place_.SetOuter(Bounds(left, top, std::max(width, 0), std::max(height, 0)));
+    Refit();
 }
 
 void TFramedWindow::SetClientWidth(int w)
@@ -74,9 +93,8 @@ void TFramedWindow::SetClientWidth(int w)
     // Unconditional: the client size is kept by the window's place, not in a
     // field; writing the size it has moves nothing.
     RefreshGuess();
-    place_.SetInnerSize({w, place_.Inner().Height()});
-    const TRect b = place_.Outer();
-    TControl::SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    place_.SetInnerSize({w, place_.KeptInner().Height});
+    Refit();
 }
 
 void TFramedWindow::SetClientHeight(int h)
@@ -85,22 +103,29 @@ void TFramedWindow::SetClientHeight(int h)
     RefreshGuess();
     // Whatever the window keeps between its frame and its client area (a
     // menu bar) stays too.
-    place_.SetInnerSize({place_.Inner().Width(), h + (height() - ClientHeight())});
-    const TRect b = place_.Outer();
-    TControl::SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    place_.SetInnerSize({place_.KeptInner().Width, h + (height() - ClientHeight())});
+    Refit();
 }
 
-void TFramedWindow::SetMinSize(int outerWidth, int outerHeight)
+void TFramedWindow::SetMinSize(int outerWidth, int outerHeight, bool atLeastLayoutSize)
 {
-    minOuterWidth_ = outerWidth;
-    minOuterHeight_ = outerHeight;
+    RefreshGuess();
+    place_.SetMinimum({outerWidth, outerHeight}, atLeastLayoutSize);
+    Refit();
     ApplyMinSize();
+}
+
+void TFramedWindow::KeepOn(TPoint wanted, const TRect& area)
+{
+    RefreshGuess();
+    place_.KeepOn(wanted, area);
+    Refit();
 }
 
 void TFramedWindow::ApplyMinSize()
 {
     // Qt's minimum is the widget's, whose area is the window without frame.
-    const TSize inner = InnerMinimum({minOuterWidth_, minOuterHeight_}, FrameMargins());
+    const TSize inner = place_.MinimumInner();
     setMinimumSize(inner.Width, inner.Height);
 }
 
@@ -169,6 +194,7 @@ void TFramedWindow::PlaceOnShow()
 {
     if (isVisible())
         return;  // shown already: it is only brought to the front
+    RefreshGuess();
     const bool first = !shownOnce_;
     shownOnce_ = true;
     const std::optional<TRect> area = CentreArea();
@@ -183,7 +209,8 @@ void TFramedWindow::PlaceOnShow()
             return;
     }
     const TRect b = CentredIn({Width(), Height()}, *area);
-    SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    place_.MoveTo({b.Left, b.Top});
+    Refit();
 }
 
 std::optional<TRect> TFramedWindow::CentreArea() const
@@ -206,10 +233,23 @@ void TFramedWindow::SetVisible(bool v)
         TControl::SetVisible(true);
         const bool mapping = !isVisible();
         const bool firstShow = mapping && !place_.FrameKnown();
+        if (mapping) {
+            StartMonitorWatch();
+            place_.Show();
+            awaitingMap_ = true;
+        }
         if (mapping && windowState_ != wsMaximized) {
             if (firstShow)
                 FrameBeforeMapping();
             RefreshGuess();
+            // Inside a monitor's work area, when the monitors or their work
+            // areas changed while the window was hidden.
+            if (keptFor_ != MonitorsSeen()) {
+                keptFor_ = MonitorsSeen();
+                const std::vector<TMonitor> monitors = Seams::Monitors();
+                if (place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea))
+                    SyncBounds(place_.Outer());
+            }
             // Back to the very rectangle it left, or was given while hidden:
             // the window system may have moved a hidden window (some window
             // managers put a withdrawn window's own area where its frame
@@ -231,22 +271,22 @@ void TFramedWindow::SetVisible(bool v)
             show();
             placing_ = false;
         }
-        if (firstShow) {
-            // Platforms that frame a window as it is made tell the frame now;
-            // an X11 window manager tells it as it frames the window, by the
-            // window's first exposure at the latest.
-            if (!PlatformFrame().IsNull() && !FrameWatch::WindowManagerTells())
-                LearnFrame();
-            else if (!watchingExpose_ && windowHandle()) {
-                watchingExpose_ = true;
-                windowHandle()->installEventFilter(this);
-            }
+        // The window is mapped by its first exposure; an X11 window manager
+        // tells its frame by then at the latest.
+        if (mapping && windowHandle() && watched_ != windowHandle()) {
+            watched_ = windowHandle();
+            watched_->installEventFilter(this);
         }
+        // Platforms that frame a window as it is made tell the frame now.
+        if (firstShow && !PlatformFrame().IsNull() && !FrameWatch::WindowManagerTells())
+            LearnFrame();
         raise();
         activateWindow();
     } else {
         TControl::SetVisible(false);
         hide();
+        place_.Hide();
+        awaitingMap_ = false;
     }
 }
 
@@ -311,7 +351,9 @@ void TFramedWindow::FrameChanged()
 
 void TFramedWindow::ApplyFrame(const TFrameMargins& frame)
 {
-    if (!isWindow() || borderStyle_ == bsNoBorder)
+    // A frame told while the window is withdrawn is not its frame
+    // (TWindowPlace): openbox tells 0,0,0,0 then.
+    if (!isWindow() || borderStyle_ == bsNoBorder || !place_.TakesFrames())
         return;
     const bool first = !place_.FrameKnown();
     if (!first && frame == place_.Frame())
@@ -338,7 +380,6 @@ void TFramedWindow::ApplyFrame(const TFrameMargins& frame)
     place_.FrameTold(frame, CentreArea());
     SyncBounds(place_.Outer());
     PlaceWindow();
-    Guarded([this] { FrameArrived(); });
     ApplyMinSize();
 }
 
@@ -358,9 +399,95 @@ void TFramedWindow::FixRestoredBounds()
 
 bool TFramedWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !place_.FrameKnown())
-        Guarded([this] { LearnFrame(); });
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && awaitingMap_)
+        Guarded([this] { Exposed(); });
     return TWinControl::eventFilter(o, e);
+}
+
+void TFramedWindow::Exposed()
+{
+    awaitingMap_ = false;
+    place_.Mapped();
+    if (!place_.FrameKnown()) {
+        LearnFrame();
+        return;
+    }
+    // A frame the window manager told between the withdrawing and this
+    // mapping did not count; the one it tells now does.
+    if (FrameWatch::WindowManagerTells())
+        FrameChanged();
+}
+
+void TFramedWindow::StartMonitorWatch()
+{
+    static bool started = false;
+    if (started || !qGuiApp)
+        return;
+    started = true;
+    // One pass for a burst of changes (a monitor removed changes the others'
+    // geometry and every work area), once Qt has taken them all in.
+    static bool queued = false;
+    auto changed = [] {
+        if (queued)
+            return;
+        queued = true;
+        QTimer::singleShot(0, qGuiApp, [] {
+            queued = false;
+            Guarded(MonitorsChanged);
+        });
+    };
+    auto watch = [changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, qGuiApp, changed);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, qGuiApp, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [watch, changed](QScreen* screen) {
+        watch(screen);
+        changed();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, changed);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, changed);
+    // Qt tells no change of the work area while there are several monitors.
+    FrameWatch::WatchWorkArea(changed);
+}
+
+int& TFramedWindow::MonitorsSeen()
+{
+    static int changes = 0;
+    return changes;
+}
+
+void TFramedWindow::MonitorsChanged()
+{
+    ++MonitorsSeen();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* framed = qobject_cast<TFramedWindow*>(w); framed && framed->isVisible())
+            framed->KeepOnMonitors();
+}
+
+void TFramedWindow::KeepOnMonitors()
+{
+    keptFor_ = MonitorsSeen();
+    const std::vector<TMonitor> monitors = Seams::Monitors();
+    if (WindowState() == wsMaximized && place_.LostItsMonitor(monitors)) {
+        // Its window manager left it maximized where its monitor was
+        // (icewm): restored, moved onto the main window's monitor (the
+        // primary, for the main window itself) and maximized there again.
+        showNormal();
+        place_.SetSystemSized(false);
+        place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea);
+        SyncBounds(place_.Outer());
+        PlaceWindow();
+        showMaximized();
+        return;
+    }
+    if (WindowState() != wsNormal)
+        return;  // maximized: the window manager fits it to its monitor
+    if (place_.KeepInsideMonitors(monitors, Monitors::MainMonitor(monitors).WorkArea)) {
+        SyncBounds(place_.Outer());
+        PlaceWindow();
+    }
 }
 
 void TFramedWindow::changeEvent(QEvent* e)
@@ -368,6 +495,11 @@ void TFramedWindow::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         Guarded([this] {
             stateChanged_ = true;
+            // Restored, the window's own place and size are in force again
+            // until the window system reports where it put it.
+            place_.SetSystemSized(WindowState() != wsNormal);
+            if (ToolStyle() && (isMaximized() || isFullScreen()))
+                RefuseMaximize();
             if (!restorePending_ || WindowState() != wsNormal)
                 return;
             // The window manager restores the size it was first given, which
@@ -379,11 +511,33 @@ void TFramedWindow::changeEvent(QEvent* e)
     TWinControl::changeEvent(e);
 }
 
+void TFramedWindow::RefuseMaximize()
+{
+    // A tool window asks for move, resize and close only (the motif hints
+    // Qt writes). Window managers that honour that offer no maximize; those
+    // that ignore the hint (KWin reads only whether a window can be resized,
+    // openbox neither) maximize it anyway, and the window goes back to its
+    // own place and size at once, once the state change has been taken in.
+    QTimer::singleShot(0, this, [this] {
+        Guarded([this] {
+            if (!isVisible() || !(isMaximized() || isFullScreen()))
+                return;
+            // Its window manager gives it back the rectangle it had before,
+            // and tells its frame again; the window measures itself then,
+            // as after any change of state.
+            showNormal();
+        });
+    });
+}
+
 void TFramedWindow::SyncOuterBounds()
 {
     const QRect g = geometry();
-    place_.Reported(Bounds(g.x(), g.y(), g.width(), g.height()), isVisible());
+    place_.SetSystemSized(WindowState() != wsNormal);
+    const bool again = place_.Reported(Bounds(g.x(), g.y(), g.width(), g.height()));
     SyncBounds(place_.Outer());
+    if (again)
+        PlaceWindow();
     if (place_.FrameKnown() && isMaximized())
         maximizedBounds_ = BoundsRect();
 }

@@ -17,6 +17,8 @@
 #include "FormGeometry.h"
 #include "WinControl.h"
 
+#include <QPointer>
+#include <QWindow>
 #include <optional>
 
 class TFramedWindow : public TWinControl {
@@ -41,8 +43,10 @@ public:
     void SetClientWidth(int w);
     void SetClientHeight(int h);
     void SetBounds(int left, int top, int width, int height) override;
-    // The smallest outer size the user can give the window.
-    void SetMinSize(int outerWidth, int outerHeight);
+    // The smallest outer size the user can give the window; with
+    // atLeastLayoutSize, never less than the size code gave it either, with
+    // whatever frame comes (a window sized by its contents).
+    void SetMinSize(int outerWidth, int outerHeight, bool atLeastLayoutSize = false);
 
     Tk::TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(Tk::TFormBorderStyle v);
@@ -67,12 +71,10 @@ public:
     TFrameMargins FrameMargins() const;
 
 protected:
-    // The window manager has told a frame (the first, or a new one) and the
-    // window was placed again with it; a window that fixed its minimum from
-    // its size, or keeps itself somewhere (on the screen), does so again
-    // here. The minimum given before is applied with the frame once this
-    // returns.
-    virtual void FrameArrived() {}
+    // Places the window with its frame's top-left at wanted, kept inside
+    // area with whatever frame it has, now and whenever its frame changes,
+    // until the user moves it.
+    void KeepOn(TPoint wanted, const TRect& area);
     // The window's own area was placed or changed size.
     virtual void LayoutClient() {}
     // The window a window placed at poMainFormCenter or poOwnerFormCenter is
@@ -97,6 +99,11 @@ private:
     // centred on the main window's monitor when there are several.
     std::optional<TRect> CentreArea() const;
     void ApplyMinSize();
+    // The window's place changed: the control's bounds and the window
+    // system's window follow.
+    void Refit();
+    // The window's first exposure after a showing: it is mapped.
+    void Exposed();
     // The window's first exposure: its frame is now the window manager's,
     // unless the window manager tells frames, which it does in its own time.
     void LearnFrame();
@@ -114,6 +121,14 @@ private:
     void RefreshGuess();
     TFrameKind Kind() const;
     static void StartFrameWatch();
+    // From now on every shown window keeps inside a monitor's work area when
+    // the monitors or their work areas change.
+    static void StartMonitorWatch();
+    static void MonitorsChanged();
+    // How many times the monitors or their work areas have changed.
+    static int& MonitorsSeen();
+    // Keeps the window wholly inside a monitor's work area.
+    void KeepOnMonitors();
     // How long a window about to be mapped waits for the window manager to
     // tell its frame.
     static constexpr int kFrameAnswerMs = 200;
@@ -121,6 +136,9 @@ private:
     // outer size and place it had before with the real frame.
     void FixRestoredBounds();
     bool ToolStyle() const;
+    // A tool window maximized by a window manager that ignores its hints is
+    // put back.
+    void RefuseMaximize();
     // Records where the window system put the window, frame included.
     void SyncOuterBounds();
     TFrameMargins PlatformFrame() const;
@@ -132,10 +150,11 @@ private:
     TWindowPlace place_;
     bool shownOnce_ = false;
     bool placing_ = false;
-    bool watchingExpose_ = false;
+    bool awaitingMap_ = false;  // shown, not exposed since
+    int keptFor_ = 0;  // the monitors' change the window was last kept inside for
+    QPointer<QWindow> watched_;  // the window-system window whose exposures are watched
     bool stateChanged_ = false;  // a frame told after this goes with the new state
     bool restorePending_ = false;  // shown maximized before the frame was known
     TRect normalBounds_;
     TRect maximizedBounds_;  // where it was last maximized
-    int minOuterWidth_ = 0, minOuterHeight_ = 0;
 };

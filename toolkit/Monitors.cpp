@@ -1,17 +1,9 @@
 #include "Monitors.h"
 
+#include "FormGeometry.h"
 #include "FormHost.h"
 
 #include <algorithm>
-
-namespace {
-long long SharedArea(const TRect& a, const TRect& b)
-{
-    const long long w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
-    const long long h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-}  // namespace
 
 int MonitorHolding(const std::vector<TMonitor>& monitors, const TRect& window)
 {

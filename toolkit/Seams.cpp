@@ -1,6 +1,7 @@
 #include "Seams.h"
 
 #include "FormGeometry.h"
+#include "FrameWatch.h"
 #include "Monitors.h"
 
 #include <QCursor>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 TPoint RealCursorPos()
@@ -31,8 +33,22 @@ std::vector<TMonitor> RealMonitors()
 {
     std::vector<TMonitor> monitors;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    for (const QScreen* s : QGuiApplication::screens())
-        monitors.push_back({ToRect(s->geometry()), ToRect(s->availableGeometry()), s == primary});
+    // Qt takes the window manager's work area in only while there is one
+    // monitor, and keeps what it took when monitors come and go; each
+    // monitor's work area is taken here as the part of it inside the
+    // desktop's.
+    const std::optional<TRect> desktop = FrameWatch::WorkArea();
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const TRect bounds = ToRect(s->geometry());
+        TRect area = ToRect(s->availableGeometry());
+        if (desktop) {
+            const TRect shared{std::max(bounds.Left, desktop->Left), std::max(bounds.Top, desktop->Top),
+                               std::min(bounds.Right, desktop->Right), std::min(bounds.Bottom, desktop->Bottom)};
+            if (shared.Width() > 0 && shared.Height() > 0)
+                area = shared;
+        }
+        monitors.push_back({bounds, area, s == primary});
+    }
     if (monitors.empty())
         monitors.push_back({Bounds(0, 0, 800, 600), Bounds(0, 0, 800, 600), true});
     return monitors;

@@ -22,6 +22,9 @@
 #                             maximized on the primary one, then on the other
 #   run_e2e.sh EXE wayland    a headless Wayland compositor, with XWayland and
 #                             without
+#   run_e2e.sh EXE screen-WM  under WM (openbox, mutter, icewm, kwin, xfwm4):
+#                             the screen shrinks, a panel appears, a monitor
+#                             holding the main window goes
 set -uo pipefail
 EXE=$1
 MODE=${2:-bare}
@@ -85,28 +88,32 @@ bare)
 openbox)
     desktop openbox 1280x1024 scenario_help_and_start scenario_menu_and_next scenario_type_base_address \
         scenario_exit_from_menu scenario_circle_visits scenario_popups_and_titles scenario_keys_and_restore \
-        scenario_dead_keys_and_chords scenario_qt_options scenario_gtk_theme_looks_the_same
+        scenario_dead_keys_and_chords scenario_qt_options scenario_gtk_theme_looks_the_same scenario_kept_sizes
     for size in 1366x768 1024x768; do
         desktop openbox "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
     ;;
 xfwm4 | icewm)
-    desktop "$MODE" 1280x1024 scenario_popups_and_titles
+    desktop "$MODE" 1280x1024 scenario_popups_and_titles scenario_kept_sizes
     ;;
 metacity)
     for size in 1280x1024 1366x768; do
         desktop metacity "$size" scenario_popups_and_titles
     done
+    desktop metacity 1280x1024 scenario_kept_sizes
     ;;
 mutter | kwin | gnome-wayland)
     for size in 1280x1024 1366x768; do
-        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
+        desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore scenario_kept_sizes
     done
+    # A frame told late once kept the help window's outer size under KWin.
+    [ "$MODE" = kwin ] && desktop kwin 1280x1024 scenario_help_size_ten_starts
     ;;
 kde-wayland)
     for size in 1280x1024 1366x768 1280x1024; do
         desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
+    desktop "$MODE" 1280x1024 scenario_kept_sizes
     ;;
 monitors)
     # The one-monitor places first, at the sizes of the two monitors.
@@ -120,6 +127,30 @@ monitors)
         SCREEN_W=2646
         SCREEN_H=1024
         run_each scenario_main_on_left_monitor scenario_main_on_right_monitor
+    fi
+    stop_app
+    rig_stop
+    ;;
+screen-*)
+    # The desktop changing under the program: the screen shrinks, a panel
+    # appears, a monitor holding the main window goes.
+    wm=${MODE#screen-}
+    desktop "$wm" 1280x1024 scenario_screen_shrinks
+    desktop "$wm" 1280x1024 scenario_panel_appears
+    echo "--- $wm on two monitors"
+    rig_init
+    if check "[$wm two monitors] the desktop comes up: Xvfb with two RandR monitors, D-Bus session, $wm" \
+        eval 'rig_xvfb_monitors && rig_dbus && rig_wm "$wm"'; then
+        SCREEN_W=2646
+        SCREEN_H=1024
+        case "$wm" in
+        # They take their monitors from the outputs, and Xvfb has one: a
+        # RandR monitor made or removed by xrandr --setmonitor is nothing to
+        # them (mutter and KWin see one monitor of 2646x1024, xfwm4 keeps
+        # every window on the output's monitor).
+        mutter | kwin | xfwm4) echo "     $wm takes no window onto a second monitor on this rig: no monitor can go" ;;
+        *) run_each scenario_monitor_goes ;;
+        esac
     fi
     stop_app
     rig_stop

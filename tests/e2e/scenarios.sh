@@ -601,18 +601,11 @@ scenario_two_monitors() {
     desk_start "two monitors, main window on the $side" || return
     DESK="[$RIG_WM two monitors, main window on the $side]"
     if [ "$side" = right ]; then
-        # Restored (the program gives it its stored size, centred on the
-        # primary monitor), moved, then maximized where it stands.
-        wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
-        check "$DESK restored, the main window takes its stored outer size, centred on the left monitor" \
-            eventually restored_main_window 1366 768 || return
-        xdotool windowmove "$MAIN" $((MON_X + 100)) $((MON_Y + 100))
-        check "$DESK the restored main window moves onto the right monitor" \
-            eventually client_right_of "$MAIN" "$MON_X" || return
-        wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+        main_onto_right_monitor || return
+    else
+        check "$DESK the main window is maximized on the left monitor" \
+            eventually maximized_on "$MAIN" $MON_X $MON_Y $MON_W $MON_H || return
     fi
-    check "$DESK the main window is maximized on the $side monitor" \
-        eventually maximized_on "$MAIN" $MON_X $MON_Y $MON_W $MON_H || return
     main_geometry
     visit_popups check_popup_on_monitor || return
 
@@ -629,6 +622,21 @@ scenario_two_monitors() {
         $MON_X $MON_Y $MON_W $MON_H
 }
 scenario_main_on_right_monitor() { scenario_two_monitors right; }
+# main_onto_right_monitor: the main window restored (the program gives it
+# its stored size, centred on the primary monitor), moved onto the monitor
+# MON_X.. names, as a pager moves a window for the user, then maximized
+# there.
+main_onto_right_monitor() {
+    wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
+    check "$DESK restored, the main window takes its stored outer size, centred on the left monitor" \
+        eventually restored_main_window 1366 768 || return 1
+    wmctrl -i -r "$MAIN" -e "0,$((MON_X + 100)),$((MON_Y + 100)),-1,-1"
+    check "$DESK the restored main window moves onto the right monitor" \
+        eventually client_right_of "$MAIN" "$MON_X" || return 1
+    wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+    check "$DESK the main window is maximized on the right monitor" \
+        eventually maximized_over "$MAIN" $MON_X $MON_Y $MON_W $MON_H
+}
 scenario_main_on_left_monitor() { scenario_two_monitors left; }
 
 # ---- On a Wayland session.
@@ -690,4 +698,316 @@ run_wayland_scenarios() {
     scenario_wayland_only
     stop_app
     rig_stop
+}
+
+# ---- What the layout and the user gave a window is kept: a popup the user
+# enlarged, closed and shown again keeps that size and can be made small
+# again, down to its layout's size; the help window shown again stands where
+# it first stood, centred on the main window to the pixel; a popup offers no
+# maximize, and one maximized by a window manager that ignores its hints
+# goes back to its own rectangle.
+
+# resize_client WIN WIDTH HEIGHT: the window manager resizes the window's own
+# area as a pager asks it for the user (_NET_MOVERESIZE_WINDOW).
+resize_client() { wmctrl -i -r "$1" -e "0,-1,-1,$2,$3"; }
+# rect_is WIN "LEFT TOP WIDTH HEIGHT": the window's outer rectangle.
+rect_is() {
+    outer_geometry "$1"
+    [ "$OX $OY $OW $OH" = "$2" ] || { echo "     outer ${OW}x${OH} at $OX,$OY, not ${2// /,}"; return 1; }
+}
+# centred_on_main WIN: the window, frame included, is centred on the main
+# window's outer rectangle (halves dropped).
+centred_on_main() {
+    outer_geometry "$MAIN"
+    local mx=$OX my=$OY mw=$OW mh=$OH
+    outer_geometry "$1"
+    local cx=$((mx + (mw - OW) / 2)) cy=$((my + (mh - OH) / 2))
+    [ "$OX" -eq "$cx" ] && [ "$OY" -eq "$cy" ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, centred would be $cx,$cy"; return 1; }
+}
+# The help window's client size for the rig's screen: 305x138 grown by
+# min(height / 450, width / 800) when that is above 1, halves to even.
+help_client_expected() {
+    awk -v w="$SCREEN_W" -v h="$SCREEN_H" 'function rhe(v,  f) { f = int(v); if (v - f > 0.5 || (v - f == 0.5 && f % 2)) f++; return f }
+        BEGIN { k = h / 450; if (w / 800 < k) k = w / 800; if (k < 1) k = 1; printf "%dx%d\n", rhe(305 * k), rhe(138 * k) }'
+}
+help_client_right() { client_size_is "$1" "$(help_client_expected)"; }
+no_maximize_offered() {
+    local actions; actions=$(xprop -id "$1" -notype _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    grep -q MAXIMIZE <<<"$actions" && { echo "     $actions"; return 1; }
+    return 0
+}
+move_resize_close_offered() {
+    local actions a; actions=$(xprop -id "$1" -notype _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    for a in MOVE RESIZE CLOSE; do
+        grep -q "_NET_WM_ACTION_$a" <<<"$actions" || { echo "     $actions"; return 1; }
+    done
+}
+
+scenario_kept_sizes() {
+    desk_start "sizes kept" || return
+    local help first showing
+    help=$(window_of "$HELP")
+    check "$DESK the help window's client area is $(help_client_expected)" eventually help_client_right "$help"
+    check "$DESK the help window is centred on the main window" eventually centred_on_main "$help" || return
+    outer_geometry "$help"
+    first="$OX $OY $OW $OH"
+    for showing in 2 3 4; do
+        wmctrl -i -c "$help"
+        check "$DESK the help window's close box hides it" wait_gone "$HELP" || return
+        help_menu_entry o
+        check "$DESK Help > How to use this program shows it again (showing $showing)" wait_window "$HELP" || return
+        help=$(window_of "$HELP")
+        check "$DESK shown again (showing $showing), the help window stands where it first stood, to the pixel" \
+            eventually rect_is "$help" "$first"
+    done
+    wmctrl -i -c "$help"
+    wait_gone "$HELP" || return
+
+    # The IRQ Level popup, pinned by a click on its circle.
+    local title="IRQ Level" photo circle pop layout w h
+    photo=$(board_xy 250 200)
+    circle=$(board_xy ${CIRCLE[$title]})
+    xdotool mousemove $photo mousemove $circle click 1
+    check "$DESK a click on its circle pins the \"$title\" popup" wait_popup "$title" || return
+    pop=$(popup_of "$title")
+    check "$DESK the \"$title\" popup has its layout's client area" eventually popup_client_right "$title" "$pop" || return
+    layout=$(popup_client_expected "$title" "$pop")
+    w=$((${layout%x*} + 60)) h=$((${layout#*x} + 50))
+    resize_client "$pop" "$w" "$h"
+    check "$DESK the user enlarges the \"$title\" popup to ${w}x$h" eventually client_size_is "$pop" "${w}x$h" || return
+    outer_geometry "$pop"
+    local enlarged="$OX $OY $OW $OH"
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "$title" || return
+    xdotool mousemove $photo mousemove $circle
+    check "$DESK pointing at its circle shows the \"$title\" popup again" wait_popup "$title" || return
+    pop=$(popup_of "$title")
+    check "$DESK shown again, it keeps the size the user gave it, where it stood" eventually rect_is "$pop" "$enlarged"
+    check "$DESK and its client area is still ${w}x$h" client_size_is "$pop" "${w}x$h"
+    [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/enlarged-again-${DESK//[^a-z0-9]/_}.png"
+    resize_client "$pop" 100 100
+    check "$DESK the user makes it small again: down to its layout's client area $layout" \
+        eventually client_size_is "$pop" "$layout"
+
+    # Maximize: offered only where the window manager ignores the popup's
+    # hints; asked for anyway, the popup keeps its rectangle. Pinned first
+    # (a click on its circle): maximized, the popup would cover its circle
+    # and then close once the pointer is outside it again.
+    xdotool click 1
+    check "$DESK a click on its circle pins it" stays_shown "$title" 0.5 || return
+    outer_geometry "$pop"
+    local small="$OX $OY $OW $OH"
+    if no_maximize_offered "$pop" >/dev/null; then
+        echo "     $RIG_WM offers the popup no maximize"
+    else
+        echo "     $RIG_WM offers the popup maximize, ignoring its hints"
+    fi
+    check "$DESK the popup is offered move, resize and close" move_resize_close_offered "$pop"
+    wmctrl -i -r "$pop" -b add,maximized_vert,maximized_horz
+    check "$DESK asked to maximize, the popup keeps its rectangle" stays_rect "$pop" "$small" 1
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "$title"
+}
+# stays_rect WIN RECT SECONDS: the window keeps that outer rectangle for the
+# time given (a maximize undone at once may show between): true when it has it then.
+stays_rect() {
+    sleep "$3"
+    eventually rect_is "$1" "$2"
+}
+
+# The help window's client area is right at each of ten starts (a frame told
+# late once kept the outer size of it).
+scenario_help_size_ten_starts() {
+    local start help
+    for start in 1 2 3 4 5 6 7 8 9 10; do
+        desk_start "start $start of ten" || return
+        help=$(window_of "$HELP")
+        check "$DESK start $start: the help window's client area is $(help_client_expected)" \
+            eventually help_client_right "$help"
+        check "$DESK start $start: the help window is centred on the main window" eventually centred_on_main "$help"
+        stop_app
+    done
+}
+
+# ---- A desktop that changes while the program runs: the screen shrinks (a
+# resolution change), a monitor holding the main window and a pinned popup
+# goes, a panel takes part of the screen. Every window shown then, and every
+# popup at its next showing, lies wholly inside a monitor's work area, moved
+# in by the least distance where it had to move; the main window stays
+# maximized; the popups keep their settings.
+
+# work_area: WA_X, WA_Y, WA_W, WA_H of the desktop's work area (the window
+# manager's _NET_WORKAREA; the screen when it sets none).
+# On a desktop of several monitors, the part of it on the monitor MON_AREA
+# ("LEFT TOP WIDTH HEIGHT") names.
+work_area() {
+    WA_W=
+    read -r WA_X WA_Y WA_W WA_H < <(xprop -root -notype _NET_WORKAREA 2>/dev/null |
+        sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    [ -n "${WA_W:-}" ] || { WA_X=0; WA_Y=0; WA_W=$SCREEN_W; WA_H=$SCREEN_H; }
+    if [ -n "${MON_AREA:-}" ]; then
+        local mx my mw mh r b
+        read -r mx my mw mh <<<"$MON_AREA"
+        r=$((WA_X + WA_W < mx + mw ? WA_X + WA_W : mx + mw))
+        b=$((WA_Y + WA_H < my + mh ? WA_Y + WA_H : my + mh))
+        WA_X=$((WA_X > mx ? WA_X : mx))
+        WA_Y=$((WA_Y > my ? WA_Y : my))
+        WA_W=$((r - WA_X))
+        WA_H=$((b - WA_Y))
+    fi
+}
+# work_area_is W H: the work area measures that (the window manager has
+# taken the change in).
+work_area_is() {
+    work_area
+    [ "${WA_W}x$WA_H" = "$1x$2" ] || { echo "     work area ${WA_W}x$WA_H at $WA_X,$WA_Y"; return 1; }
+}
+in_work_area() { work_area; inside "$1" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"; }
+# moved_in_least WIN "LEFT TOP WIDTH HEIGHT" AREA...: the window stands where
+# the rectangle, moved by the least distance into the area, stands.
+moved_in_least() {
+    local ox oy ow oh
+    read -r ox oy ow oh <<<"$2"
+    local ax=$3 ay=$4 aw=$5 ah=$6
+    local x=$ox y=$oy
+    [ $((x + ow)) -gt $((ax + aw)) ] && x=$((ax + aw - ow))
+    [ "$x" -lt "$ax" ] && x=$ax
+    [ $((y + oh)) -gt $((ay + ah)) ] && y=$((ay + ah - oh))
+    [ "$y" -lt "$ay" ] && y=$ay
+    outer_geometry "$1"
+    [ "$OX $OY" = "$x $y" ] || { echo "     outer ${OW}x${OH} at $OX,$OY; moved by the least distance: $x,$y"; return 1; }
+}
+main_maximized_in_work_area() {
+    xprop -id "$MAIN" -notype _NET_WM_STATE | grep -q MAXIMIZED_VERT ||
+        { echo "     the main window is not maximized"; return 1; }
+    work_area
+    maximized_over "$MAIN" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
+}
+# maximized_over WIN LEFT TOP WIDTH HEIGHT: the window fills that area: its
+# frame covers it (icewm puts a maximized window's borders past the area's
+# edges) and its own area lies inside it.
+maximized_over() {
+    outer_geometry "$1"
+    [ "$OX" -le "$2" ] && [ "$OY" -le "$3" ] && [ $((OX + OW)) -ge $(($2 + $4)) ] && [ $((OY + OH)) -ge $(($3 + $5)) ] &&
+        [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + WIDTH)) -le $(($2 + $4)) ] && [ $((Y + HEIGHT)) -le $(($3 + $5)) ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x$HEIGHT at $X,$Y: not filling ${4}x$5 at $2,$3"; return 1; }
+}
+
+# pin_popup TITLE: a click on the popup's circle pins it.
+pin_popup() {
+    local photo circle
+    photo=$(board_xy 250 200)
+    circle=$(board_xy ${CIRCLE[$1]})
+    xdotool mousemove $photo mousemove $circle click 1
+    check "$DESK a click on its circle pins the \"$1\" popup" wait_popup "$1"
+}
+# The IRQ Level popup pinned and closed again; the Base Address popup pinned
+# and left open, its jumpers showing 300; the help window closed. Sets
+# IRQ_WAS, the IRQ Level popup's outer rectangle.
+popups_before_the_change() {
+    local help pop
+    help=$(window_of "$HELP")
+    wmctrl -i -c "$help"
+    check "$DESK the help window's close box hides it" wait_gone "$HELP" || return 1
+    pin_popup "IRQ Level" || return 1
+    pop=$(popup_of "IRQ Level")
+    outer_geometry "$pop"
+    IRQ_WAS="$OX $OY $OW $OH"
+    press_in_popup "$pop" Done
+    check "$DESK Done closes it" wait_popup_gone "IRQ Level" || return 1
+    pin_popup "Base Address" || return 1
+    check "$DESK the Base Address jumpers show 300" eventually jumpers_read "$(popup_of "Base Address")" CCCOO
+}
+# After the change: the main window maximized in the new work area, the open
+# popup inside it with its settings, the closed one shown again inside it
+# (moved by the least distance when it had to move), the help window too.
+popups_after_the_change() {
+    check "$DESK the main window is maximized in the work area" eventually main_maximized_in_work_area || return 1
+    main_geometry
+    measure_menu_height
+    local base; base=$(popup_of "Base Address")
+    check "$DESK the open Base Address popup lies in the work area" eventually in_work_area "$base"
+    check "$DESK and its jumpers still show 300" eventually jumpers_read "$base" CCCOO
+    local photo circle pop
+    photo=$(board_xy 250 200)
+    circle=$(board_xy ${CIRCLE["IRQ Level"]})
+    xdotool mousemove $photo mousemove $circle
+    wait_popup "IRQ Level" >/dev/null
+    # The screen after the change, for the record of the run.
+    [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/changed-${DESK//[^a-z0-9]/_}.png"
+    check "$DESK pointing at its circle shows the \"IRQ Level\" popup again" wait_popup "IRQ Level" || return 1
+    pop=$(popup_of "IRQ Level")
+    check "$DESK it lies in the work area" eventually in_work_area "$pop"
+    work_area
+    check "$DESK moved in, if it had to move, by the least distance" \
+        eventually moved_in_least "$pop" "$IRQ_WAS" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
+    xdotool mousemove $photo
+    check "$DESK leaving the circle closes it" wait_popup_gone "IRQ Level"
+    help_menu_entry o
+    check "$DESK Help > How to use this program shows the help window" wait_window "$HELP" || return 1
+    check "$DESK it lies in the work area" eventually in_work_area "$(window_of "$HELP")"
+    check "$DESK centred on the main window" eventually centred_on_main "$(window_of "$HELP")"
+}
+
+# The screen's only output takes a smaller mode, and the screen shrinks with
+# it (xrandr --fb), as a resolution change does. (With --fb alone Xvfb's
+# output keeps its larger mode and is switched off: no monitor at all, and
+# mutter then gives a maximized window its restored size.)
+screen_shrinks_to_1024x768() {
+    xrandr --newmode 1024x768 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync &&
+        xrandr --addmode screen 1024x768 && xrandr --output screen --mode 1024x768 --fb 1024x768
+}
+scenario_screen_shrinks() {
+    desk_start "the screen shrinks" || return
+    popups_before_the_change || return
+    check "$DESK the screen shrinks to 1024x768" screen_shrinks_to_1024x768 || return
+    SCREEN_W=1024 SCREEN_H=768
+    DESK="[$RIG_WM 1280x1024 shrunk to 1024x768]"
+    check "$DESK the window manager takes the new work area in" \
+        eventually eval 'work_area; [ $((WA_X + WA_W)) -le 1024 ] && [ $((WA_Y + WA_H)) -le 768 ]' || return
+    popups_after_the_change
+}
+
+# A panel along the bottom edge: a dock window that reserves the bottom 300
+# pixels of the screen (_NET_WM_STRUT_PARTIAL, tests/e2e/Panel.cpp, built as
+# E2E_PANEL); the work area loses them.
+PANEL_PID=
+panel_appears() {
+    [ -x "${E2E_PANEL:-}" ] || { echo "     no panel program (E2E_PANEL)"; return 1; }
+    "$E2E_PANEL" 300 >"$RIG_DIR/panel.log" 2>&1 &
+    PANEL_PID=$!
+}
+panel_goes() { [ -z "$PANEL_PID" ] || { kill "$PANEL_PID" 2>/dev/null; wait "$PANEL_PID" 2>/dev/null; PANEL_PID=; }; }
+scenario_panel_appears() {
+    desk_start "a panel appears" || return
+    popups_before_the_change || return
+    check "$DESK a panel takes the bottom 300 pixels" panel_appears || return
+    DESK="[$RIG_WM ${SCREEN_W}x${SCREEN_H} with a panel]"
+    check "$DESK the window manager takes the new work area in" \
+        eventually eval 'work_area; [ $((WA_Y + WA_H)) -le $((SCREEN_H - 300)) ]' || { panel_goes; return; }
+    popups_after_the_change
+    panel_goes
+}
+
+# Two monitors, the main window maximized on the right one with the Base
+# Address popup pinned there; then the right monitor goes.
+scenario_monitor_goes() {
+    local MON_W MON_H MON_X MON_Y
+    read -r MON_W MON_H MON_X MON_Y <<<"$RIG_RIGHT_MONITOR"
+    desk_start "a monitor goes" || return
+    DESK="[$RIG_WM two monitors]"
+    main_onto_right_monitor || return
+    main_geometry
+    measure_menu_height
+    popups_before_the_change || return
+    check "$DESK the Base Address popup stands on the right monitor" \
+        eventually inside "$(popup_of "Base Address")" $MON_X $MON_Y $MON_W $MON_H || return
+    check "$DESK so did the \"IRQ Level\" popup" eval 'read -r ix _ <<<"$IRQ_WAS"; [ "$ix" -ge "$MON_X" ]' || return
+    check "$DESK the right monitor goes" xrandr --delmonitor RIGHT || return
+    DESK="[$RIG_WM two monitors, the right one gone]"
+    read -r MON_W MON_H MON_X MON_Y <<<"$RIG_LEFT_MONITOR"
+    MON_AREA="$MON_X $MON_Y $MON_W $MON_H"
+    popups_after_the_change
+    MON_AREA=
 }

@@ -48,15 +48,6 @@ TEST_F(FormFrameTest, RestoringAWindowFirstShownMaximizedGivesItsOuterSizeCentre
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(form.Left(), form.Top()));
 }
 
-namespace {
-// A window whose minimum is its outer size right after sizing, as a popup's.
-class TContentSizedForm : public TForm {
-public:
-    using TForm::TForm;
-    void FrameArrived() override { SetMinSize(Width(), Height()); }
-};
-}  // namespace
-
 // A window sized with a frame guessed thicker than the real one (a maximized
 // window's, say) must at no moment ask the window system for a minimum that
 // would hold its client area larger than its contents; a window manager
@@ -65,11 +56,12 @@ TEST_F(FormFrameTest, AMinimumFixedWithAGuessNeverHoldsTheClientAreaLarger)
 {
     const TFrameGuesses saved = TForm::KnownFrames();
     TForm::KnownFrames().Learn(TFrameKind::Tool, {5, 42, 5, 5});
-    TContentSizedForm form(nullptr);
+    // Its minimum is its outer size right after sizing, as a popup's.
+    TForm form(nullptr);
     form.SetBorderStyle(bsSizeToolWin);
     form.SetClientWidth(193);
     form.SetClientHeight(262);
-    form.SetMinSize(form.Width(), form.Height());
+    form.SetMinSize(194, 122, true);
     form.HandleNeeded();
     QSize largest = form.windowHandle()->minimumSize();
     QObject::connect(form.windowHandle(), &QWindow::minimumWidthChanged,
@@ -155,4 +147,25 @@ TEST_F(FormFrameTest, AWindowShownAgainComesBackToTheRectangleItLeft)
         EXPECT_EQ(form.frameGeometry(), outer) << "showing " << showing;
         EXPECT_EQ(form.BoundsRect(), Bounds(outer.x(), outer.y(), outer.width(), outer.height()));
     }
+}
+
+// A window sized by its client area (the help window) whose frame guess
+// changes between its building and its showing (the main window's frame was
+// told meanwhile), then centred as it is shown: its client area stays the
+// size given, whatever frame it is told.
+TEST_F(FormFrameTest, AClientSizeStaysOneWhenTheGuessChangesBeforeTheShowing)
+{
+    const TFrameGuesses saved = TForm::KnownFrames();
+    TForm::KnownFrames() = TFrameGuesses{};
+    TForm form(nullptr);
+    form.SetPosition(poScreenCenter);
+    form.SetClientWidth(488);
+    form.SetClientHeight(221);
+    TForm::KnownFrames().Learn(TFrameKind::Maximized, {0, 30, 0, 0});
+    form.ShowWindow();
+    const bool framed = WaitUntil([&] { return TestAccess::FrameKnown(form); });
+    TForm::KnownFrames() = saved;
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), QSize(488, 221));
+    EXPECT_EQ(form.geometry().size(), QSize(488, 221));
 }

@@ -44,28 +44,40 @@ TEST(FormGeometryTest, WithTheRealFrameTheClientSizeAskedForHolds)
 {
     struct Case {
         const char* what;
-        TFrameArrival arrival;
+        TFrameMargins guess;
+        bool clientSized;
+        std::optional<TRect> centreIn;
         TRect expected;
     };
-    // The Base Address popup: client 193x262.
-    const TRect withGuess = Bounds(300, 200, 193 + 10, 262 + 47);
+    // The Base Address popup: client 193x262, its frame's corner at 300,200;
+    // a window sized by its outer size: 203x309.
     const Case cases[] = {
         {"a guess thicker than the real frame: the outer size shrinks",
-         {withGuess, kMaximized, kTool, true, {}},
+         kMaximized,
+         true,
+         {},
          Bounds(300, 200, 193 + 8, 262 + 43)},
-        {"a guess thinner than the real frame: it grows",
-         {Bounds(300, 200, 193, 262), {}, kTool, true, {}},
-         Bounds(300, 200, 201, 305)},
-        {"a right guess: nothing changes",
-         {Bounds(300, 200, 201, 305), kTool, kTool, true, {}},
-         Bounds(300, 200, 201, 305)},
-        {"sized by its outer size: that stays", {withGuess, kMaximized, kTool, false, {}}, withGuess},
+        {"a guess thinner than the real frame: it grows", {}, true, {}, Bounds(300, 200, 201, 305)},
+        {"a right guess: nothing changes", kTool, true, {}, Bounds(300, 200, 201, 305)},
+        {"sized by its outer size: that stays", kMaximized, false, {}, Bounds(300, 200, 203, 309)},
         {"centred: centred again with the new size",
-         {Bounds(0, 0, 400, 200), {}, kNormal, true, Bounds(0, 0, 1024, 768)},
-         Bounds((1024 - 402) / 2, (768 - 225) / 2, 402, 225)},
+         {},
+         true,
+         Bounds(0, 0, 1024, 768),
+         Bounds((1024 - 201) / 2, (768 - 305) / 2, 201, 305)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(BoundsWithRealFrame(c.arrival), c.expected) << c.what;
+    for (const Case& c : cases) {
+        TWindowPlace place;
+        place.GuessFrame(c.guess);
+        if (c.clientSized) {
+            place.SetInnerSize({193, 262});
+            place.MoveTo({300, 200});
+        } else {
+            place.SetOuter(Bounds(300, 200, 203, 309));
+        }
+        EXPECT_TRUE(place.FrameTold(kTool, c.centreIn)) << c.what;
+        EXPECT_EQ(place.Outer(), c.expected) << c.what;
+    }
 }
 
 TEST(MonitorsTest, TheMonitorHoldingAWindowIsTheOneItCoversMost)
@@ -126,25 +138,28 @@ TRect ShowOnce(TWindowPlace& place, const TWmScript& wm, int showing)
     if (showing == 1 && wm.answer)
         place.FrameTold(*wm.answer);
     const TFrameMargins frame = wm.later && showing >= wm.laterFrom ? *wm.later : wm.framed;
+    place.Show();
     TRect inner = place.Inner();  // asked for before mapping
-    place.Reported(inner, true);  // mapped where asked
+    place.Reported(inner);  // mapped where asked
+    place.Mapped();
     if (!place.FrameKnown() || place.Frame() != frame) {
         place.FrameTold(frame);  // told after mapping: placed again
         inner = place.Inner();
-        place.Reported(inner, true);
+        place.Reported(inner);
     }
     if (wm.userMovesTo && showing == wm.userMovesIn) {
         inner = InnerRect(Bounds(wm.userMovesTo->X, wm.userMovesTo->Y, inner.Width() + frame.Extent().Width,
                                  inner.Height() + frame.Extent().Height),
                           frame);
-        place.Reported(inner, true);
+        place.Reported(inner);
     }
     const TRect outer = OuterRect(inner, frame);
     // Hidden again.
+    place.Hide();
     if (wm.withdrawsToFrameCorner)
-        place.Reported(Bounds(outer.Left, outer.Top, inner.Width(), inner.Height()), false);
+        place.Reported(Bounds(outer.Left, outer.Top, inner.Width(), inner.Height()));
     else
-        place.Reported(inner, false);
+        place.Reported(inner);
     return outer;
 }
 }  // namespace
@@ -215,7 +230,8 @@ TEST(WindowPlaceTest, AFirstPlaceChosenByTheWindowSystemIsKept)
     TWindowPlace place;
     place.SetOuter(Bounds(0, 0, 300, 200));
     place.LeaveFirstPlaceToSystem();
-    place.Reported(Bounds(120, 90, 300, 200), true);  // mapped where the window manager chose
+    place.Show();
+    place.Reported(Bounds(120, 90, 300, 200));  // mapped where the window manager chose
     place.FrameTold({4, 26, 4, 4});
     EXPECT_EQ(place.Outer(), Bounds(116, 64, 300, 200));
 }
