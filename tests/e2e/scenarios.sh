@@ -380,6 +380,86 @@ desk_start() {
     measure_menu_height
 }
 
+# ---- What the screen shows. A compositing window manager shows its own copy
+# of a window, which it takes when the window tells it it drew; a look the
+# program drew must reach the screen (the root window, read through the
+# compositor) as the window itself holds it.
+
+# The Base Address circle: 57 x 33 at 144, 288 on the board. Its pixel (4, 16)
+# lies on the ring's peak, which the glow draws with a white core: there the
+# glow is (255, 255, 182) whatever the photograph beneath.
+BASE_CIRCLE="144 288 57 33"
+GLOW_PIXEL="255,255,182"
+
+# active_window_is WIN: the window manager names WIN its active window.
+active_window_is() {
+    local active
+    active=$(xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$active" ] && [ $((active)) -eq $(($1)) ] || { echo "     the active window is ${active:-none}, not $(printf '0x%x' "$1")"; return 1; }
+}
+# own_pixels WIN X Y WIDTH HEIGHT: the window's own pixels of that strip of
+# its area, as strip prints them.
+own_pixels() {
+    import -window "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2 \3,\4,\5/p'
+}
+# screen_shows_glow: the Base Address circle glows in the main window's own
+# pixels, and the screen shows those pixels along the circle's middle row.
+# Each channel may be off by a little: a compositor lays the shadows of the
+# windows nearby over the window (the glow and the medium look differ by 30
+# and more in every channel there).
+screen_shows_glow() {
+    local bx by w h cx cy own seen
+    read -r bx by w h <<<"$BASE_CIRCLE"
+    read -r cx cy < <(board_xy "$bx" $((by + h / 2)))
+    own=$(own_pixels "$MAIN" $((cx - WIN_X)) $((cy - WIN_Y)) "$w" 1)
+    [ "$(sed -n 's/^4,0 //p' <<<"$own")" = "$GLOW_PIXEL" ] ||
+        { echo "     the window's own pixel (4, 16) of the circle is $(sed -n 's/^4,0 //p' <<<"$own"), not the glow"; return 1; }
+    seen=$(strip "$cx" "$cy" "$w" 1)
+    paste -d' ' <(echo "$own") <(echo "$seen") | awk -F'[ ,]' '
+        NF != 10 || $1 != $6 { bad = 1; exit }
+        { for (i = 3; i <= 5; i++) { d = $i - $(i + 5); if (d > 12 || d < -12) { bad = 1; exit } } }
+        END { exit bad }' ||
+        { echo "     the screen shows $(sed -n 's/^4,0 //p' <<<"$seen") at the circle's pixel (4, 16), the window $(sed -n 's/^4,0 //p' <<<"$own")"; return 1; }
+}
+# glow_reaches_screen: polls screen_shows_glow for a second at most, and
+# says how long after the popup became active the screen showed the glow.
+glow_reaches_screen() {
+    local start=${EPOCHREALTIME//[.,]/} end
+    end=$((start + 1000000))
+    while [ "${EPOCHREALTIME//[.,]/}" -lt "$end" ]; do
+        if screen_shows_glow >/dev/null; then
+            echo "     the screen showed the glow $(((${EPOCHREALTIME//[.,]/} - start) / 1000)) ms after the popup was active"
+            return 0
+        fi
+        sleep 0.02
+    done
+    screen_shows_glow
+}
+
+# Right after start-up, with the help window active, pointing at the Base
+# Address circle opens its popup, which becomes the active window: the
+# circle glows on the screen as in the window, and again at the next
+# showing. A rootless XWayland has no root image to compare with.
+glow_on_screen() {
+    [ -z "${RIG_ROOTLESS:-}" ] || return 0
+    local help away circle pop showing
+    help=$(window_of "$HELP")
+    check "$DESK right after start-up the help window is the active window" eventually active_window_is "$help" || return 1
+    away=$(board_xy 250 200)
+    circle=$(board_xy 172 304)
+    for showing in 1 2; do
+        xdotool mousemove $away mousemove $circle
+        check "$DESK pointing at its circle opens the Base Address popup (glow, showing $showing)" \
+            wait_popup "Base Address" || return 1
+        pop=$(popup_of "Base Address")
+        check "$DESK the Base Address popup becomes the active window" eventually active_window_is "$pop" || return 1
+        check "$DESK the screen shows the circle's glow as the window drew it (showing $showing)" glow_reaches_screen
+        xdotool mousemove $away
+        check "$DESK leaving the circle closes the popup" wait_popup_gone "Base Address" || return 1
+    done
+}
+
 # The titles window managers show, and the eight popups: titles, client
 # sizes, on the screen with their frames, and on the same rectangle each time
 # they are shown again. Runs under every window manager.
@@ -389,6 +469,7 @@ scenario_popups_and_titles() {
     local help; help=$(window_of "$HELP")
     check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
     check "$DESK the help window lies on the screen" eventually on_screen "$help"
+    glow_on_screen || return
     popups_four_times || return
 
     popup_under_the_pointer || return
