@@ -115,17 +115,23 @@ rig_xvfb_monitors() {
         { echo "rig: the output of the left monitor is not the primary one" >&2; return 1; }
 }
 
+# rig_bus NAME: a D-Bus daemon of its own, with a session bus's
+# configuration; its address in RIG_BUS_ADDRESS.
+rig_bus() {
+    local out="$RIG_DIR/$1"
+    : >"$out.address"
+    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/$1.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 200 "$1" "$pid" test -s "$out.address" || return 1
+    RIG_BUS_ADDRESS=$(head -1 "$out.address")
+}
+
 # rig_dbus: a D-Bus session bus of its own, as every desktop session has; the
 # program then never starts one of its own on demand.
 rig_dbus() {
-    local out="$RIG_DIR/dbus"
-    : >"$out.address"
-    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/dbus.log" 2>&1 &
-    local pid=$!
-    RIG_PIDS+=($pid)
-    rig_wait 200 dbus "$pid" test -s "$out.address" || return 1
-    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$out.address")
-    export DBUS_SESSION_BUS_ADDRESS
+    rig_bus dbus || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$RIG_BUS_ADDRESS
 }
 
 # The window named by the root's _NET_SUPPORTING_WM_CHECK, when that window
@@ -271,14 +277,8 @@ rig_session() {
 # none and carries on, where the machine's own system bus (or none) would
 # let it fail or touch the real seat.
 rig_system_bus() {
-    local out="$RIG_DIR/system-bus"
-    : >"$out.address"
-    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/system-bus.log" 2>&1 &
-    local pid=$!
-    RIG_PIDS+=($pid)
-    rig_wait 200 system-bus "$pid" test -s "$out.address" || return 1
-    DBUS_SYSTEM_BUS_ADDRESS=$(head -1 "$out.address")
-    export DBUS_SYSTEM_BUS_ADDRESS
+    rig_bus system-bus || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS=$RIG_BUS_ADDRESS
     RIG_SYSTEM_BUS=1
 }
 
