@@ -495,6 +495,16 @@ desk_shot() {
     fi
 }
 
+# fills_area WIN LEFT TOP WIDTH HEIGHT: the window, frame included, covers
+# that rectangle, and its own area lies inside it (a window manager may put
+# a maximized window's borders beyond the work area, as icewm does).
+fills_area() {
+    outer_geometry "$1"
+    [ "$OX" -le "$2" ] && [ "$OY" -le "$3" ] && [ $((OX + OW)) -ge $(($2 + $4)) ] && [ $((OY + OH)) -ge $(($3 + $5)) ] &&
+        [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + WIDTH)) -le $(($2 + $4)) ] && [ $((Y + HEIGHT)) -le $(($3 + $5)) ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x${HEIGHT} at $X,$Y"; return 1; }
+}
+
 # The work area when a desktop's panels leave part of the screen out, as
 # "LEFT TOP WIDTH HEIGHT"; nothing when the work area is the whole screen.
 panels_work_area() {
@@ -511,7 +521,7 @@ scenario_popups_and_titles() {
     # and every popup keeps off the panels.
     PANELS=$(panels_work_area)
     [ -z "$PANELS" ] || check "$DESK the maximized main window fills the work area ($PANELS)" \
-        eventually maximized_on "$MAIN" $PANELS
+        eventually fills_area "$MAIN" $PANELS
     check "$DESK the main window's title is its caption" title_is "$MAIN" "Setup"
     local help; help=$(window_of "$HELP")
     check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
