@@ -131,13 +131,15 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         // Qt takes its own request to activate a window, heard back, for the
-        // window being activated: the window counts as active, and paints
-        // what goes with that, before the window manager has even mapped
-        // it, let alone given it the focus. A compositing window manager
-        // busy mapping the window drops what another window of the program
-        // paints at that moment (mutter shows the old frame until that
-        // window paints again). The window is active once the window manager
-        // gives it the focus, which it tells by the focus events that follow.
+        // activation: the window counts as active, and the program paints
+        // what goes with that, before the window manager has handled the
+        // window's mapping, let alone given it the focus. mutter, busy with
+        // that mapping, never took what the main window painted then into
+        // its picture of the main window (a circle's glow, a few
+        // milliseconds after its medium look): the screen kept the old look
+        // until the main window painted again. The window is active once the
+        // window manager gives it the focus, as the focus events that follow
+        // tell.
         if (activeWindow_ != kNoAtom && IsOwnActivationRequest(event, activeWindow_))
             return true;
         // Everything else goes on to Qt, after the filter.

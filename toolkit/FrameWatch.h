@@ -2,11 +2,12 @@
 // windows (_NET_FRAME_EXTENTS): the frame a window has, the frame a window not
 // mapped yet will get, and when a frame changes. Its event filter also keeps
 // Qt from taking the program's own activation requests for activations (see
-// FrameWatch.cpp): a window is active once the window manager focuses it. A window manager may tell a
-// frame after the window's first exposure, and may change it later: maximizing
-// a window takes its borders away, restoring it gives them back, and the size
-// and the frame arrive as two events in either order. Qt asks the frame anew
-// after such a change but tells the window nothing.
+// FrameWatch.cpp): a window is active once the window manager focuses it.
+// A window manager may tell a frame after the window's first exposure, and
+// may change it later: maximizing a window takes its borders away, restoring
+// it gives them back, and the size and the frame arrive as two events in
+// either order. Qt asks the frame anew after such a change but tells the
+// window nothing.
 #pragma once
 
 #include "FormGeometry.h"
