@@ -7,8 +7,9 @@
 # within 30 s. Prints one line per rig, and the failures as they happen.
 #   tests/stress_rigs.sh EXE [N] [RIG...]
 # RIG is bare (Xvfb and a D-Bus session), openbox, xfwm4, metacity, icewm
-# (Xvfb, a D-Bus session and that window manager) or weston (a headless
-# Wayland compositor with XWayland); by default bare, openbox and weston.
+# (Xvfb, a D-Bus session and that window manager), weston (a headless
+# Wayland compositor with XWayland), or a real desktop: gnome-shell, plasma,
+# xfce (on Xvfb) or gnome-shell-wayland; by default bare, openbox and weston.
 # N defaults to 200. Exits non-zero when anything failed.
 set -uo pipefail
 EXE=$(realpath "${1:?usage: tests/stress_rigs.sh EXE [N] [RIG...]}")
@@ -33,6 +34,8 @@ up() {
     bare) rig_xvfb 1280x1024 && rig_dbus ;;
     openbox | xfwm4 | metacity | icewm) rig_xvfb 1280x1024 && rig_dbus && rig_wm "$1" ;;
     weston) rig_weston 1280x1024 xwayland ;;
+    gnome-shell | plasma | xfce) rig_xvfb 1280x1024 && rig_dbus && rig_desktop "$1" ;;
+    gnome-shell-wayland) rig_gnome_shell_wayland 1280x1024 ;;
     *) echo "unknown rig $1" >&2; return 1 ;;
     esac
 }
@@ -75,7 +78,7 @@ command -v dbus-launch >/dev/null && echo "note: dbus-launch is installed here; 
 failures=0
 for rig in "${RIGS[@]}"; do
     SESSION_TYPE=
-    [ "$rig" = weston ] && SESSION_TYPE=wayland
+    [ "$rig" = weston ] || [ "$rig" = gnome-shell-wayland ] && SESSION_TYPE=wayland
     rigs_failed=0 starts=0 refused=0 failed=0
     t0=$SECONDS
     for i in $(seq "$N"); do

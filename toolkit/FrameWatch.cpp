@@ -107,16 +107,43 @@ std::optional<TFrameMargins> FrameOf(xcb_connection_t* c, xcb_window_t w)
                          static_cast<int>(v[3])};
 }
 
+// The program's own request to activate one of its windows, as the X server
+// hands it back: a request goes to the root window for the window manager,
+// and every client listening on the root hears it, the program included.
+bool IsOwnActivationRequest(const xcb_generic_event_t* event, xcb_atom_t activeWindow)
+{
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    // Source 1: an application asks (2 would be a pager or a taskbar).
+    return message->type == activeWindow && message->format == 32 && message->data.data32[0] == 1 &&
+           QWidget::find(message->window);
+}
+
 class TFrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
-    TFrameExtentsFilter(xcb_atom_t atom, std::function<void(QWidget*)> changed)
-        : atom_(atom), changed_(std::move(changed))
+    TFrameExtentsFilter(xcb_atom_t atom, xcb_atom_t activeWindow, std::function<void(QWidget*)> changed)
+        : atom_(atom), activeWindow_(activeWindow), changed_(std::move(changed))
     {}
-    // Never takes the event: Qt handles it after the filter.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type == "xcb_generic_event_t")
-            Guarded([&] { Heard(static_cast<const xcb_generic_event_t*>(message)); });
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // Qt takes its own request to activate a window, heard back, for the
+        // activation: the window counts as active, and the program paints
+        // what goes with that, before the window manager has handled the
+        // window's mapping, let alone given it the focus. mutter, busy with
+        // that mapping, never took what the main window painted then into
+        // its picture of the main window (a circle's glow, a few
+        // milliseconds after its medium look): the screen kept the old look
+        // until the main window painted again. The window is active once the
+        // window manager gives it the focus, as the focus events that follow
+        // tell.
+        if (activeWindow_ != kNoAtom && IsOwnActivationRequest(event, activeWindow_))
+            return true;
+        // Everything else goes on to Qt, after the filter.
+        Guarded([&] { Heard(event); });
         return false;
     }
 
@@ -142,6 +169,7 @@ private:
     }
 
     xcb_atom_t atom_;
+    xcb_atom_t activeWindow_;
     std::function<void(QWidget*)> changed_;
 };
 
@@ -186,7 +214,7 @@ void Start(std::function<void(QWidget* window)> changed)
     if (atom == kNoAtom)
         return;
     // Lives as long as the program: Qt's connection outlives every window.
-    static TFrameExtentsFilter filter(atom, std::move(changed));
+    static TFrameExtentsFilter filter(atom, Atom(connection, "_NET_ACTIVE_WINDOW"), std::move(changed));
     qGuiApp->installNativeEventFilter(&filter);
 }
 

@@ -1,10 +1,13 @@
 // What an X11 window manager says of the frames it puts around the program's
 // windows (_NET_FRAME_EXTENTS): the frame a window has, the frame a window not
-// mapped yet will get, and when a frame changes. A window manager may tell a
-// frame after the window's first exposure, and may change it later: maximizing
-// a window takes its borders away, restoring it gives them back, and the size
-// and the frame arrive as two events in either order. Qt asks the frame anew
-// after such a change but tells the window nothing.
+// mapped yet will get, and when a frame changes. Its event filter also keeps
+// Qt from taking the program's own activation requests for activations (see
+// FrameWatch.cpp): a window is active once the window manager focuses it.
+// A window manager may tell a frame after the window's first exposure, and
+// may change it later: maximizing a window takes its borders away, restoring
+// it gives them back, and the size and the frame arrive as two events in
+// either order. Qt asks the frame anew after such a change but tells the
+// window nothing.
 #pragma once
 
 #include "FormGeometry.h"
@@ -16,7 +19,8 @@ class QWidget;
 
 namespace FrameWatch {
 // From now on changed runs, once the platform has taken the new frame in,
-// for each window of the program whose frame the window manager changes.
+// for each window of the program whose frame the window manager changes, and
+// activation follows the window manager's focus.
 // Only the X11 platform tells; elsewhere nothing runs. Only the first call
 // counts.
 void Start(std::function<void(QWidget* window)> changed);

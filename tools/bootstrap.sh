@@ -44,6 +44,10 @@ packages=(
     # with XWayland (the GNOME and KDE Plasma Wayland session rigs), with
     # KDE's default window decoration
     mutter kwin-x11 kwin-wayland kwin-style-breeze util-linux
+    # the real desktops with their panels: GNOME Shell (on X11 and Wayland;
+    # gdbus closes the overview it opens with, gnome-screenshot reads its
+    # composited screen), KDE Plasma's shell and Xfce's panel
+    gnome-shell libglib2.0-bin gnome-screenshot plasma-desktop xfce4-panel
 )
 
 missing=()

@@ -11,6 +11,8 @@ rig_init() {
     RIG_PIDS=()
     RIG_WM=
     RIG_ROOTLESS=
+    RIG_SYSTEM_BUS=
+    RIG_DESKTOP=
 }
 
 # rig_stop: ends every process a rig_* function started, newest first, each
@@ -26,6 +28,11 @@ rig_stop() {
     # What a session exported goes with it.
     [ -n "${RIG_ROOTLESS:-}" ] && unset WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_RUNTIME_DIR
     RIG_ROOTLESS=
+    [ -n "${RIG_SYSTEM_BUS:-}" ] && unset DBUS_SYSTEM_BUS_ADDRESS
+    RIG_SYSTEM_BUS=
+    [ -n "${RIG_DESKTOP:-}" ] && unset XDG_CURRENT_DESKTOP
+    RIG_DESKTOP=
+    [[ "${XDG_RUNTIME_DIR:-}" == "${RIG_DIR:-/nowhere}"/* ]] && unset XDG_RUNTIME_DIR
     [ -n "${RIG_DIR:-}" ] && rm -rf "$RIG_DIR"
     RIG_DIR=
 }
@@ -108,17 +115,23 @@ rig_xvfb_monitors() {
         { echo "rig: the output of the left monitor is not the primary one" >&2; return 1; }
 }
 
+# rig_bus NAME: a D-Bus daemon of its own, with a session bus's
+# configuration; its address in RIG_BUS_ADDRESS.
+rig_bus() {
+    local out="$RIG_DIR/$1"
+    : >"$out.address"
+    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/$1.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 200 "$1" "$pid" test -s "$out.address" || return 1
+    RIG_BUS_ADDRESS=$(head -1 "$out.address")
+}
+
 # rig_dbus: a D-Bus session bus of its own, as every desktop session has; the
 # program then never starts one of its own on demand.
 rig_dbus() {
-    local out="$RIG_DIR/dbus"
-    : >"$out.address"
-    dbus-daemon --session --nofork --print-address=3 3>"$out.address" >"$RIG_DIR/dbus.log" 2>&1 &
-    local pid=$!
-    RIG_PIDS+=($pid)
-    rig_wait 200 dbus "$pid" test -s "$out.address" || return 1
-    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$out.address")
-    export DBUS_SESSION_BUS_ADDRESS
+    rig_bus dbus || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$RIG_BUS_ADDRESS
 }
 
 # The window named by the root's _NET_SUPPORTING_WM_CHECK, when that window
@@ -255,4 +268,146 @@ rig_session() {
     xdpyinfo >/dev/null 2>&1 || { echo "rig: XWayland of $name on $DISPLAY takes no client" >&2; return 1; }
     rig_wait 400 "$name" "$pid" wm_check_window >/dev/null || return 1
     RIG_WM=$name
+}
+
+# ---- The real desktops: a shell with its panels on its window manager.
+
+# rig_system_bus: a D-Bus bus of its own as the system bus
+# (DBUS_SYSTEM_BUS_ADDRESS). GNOME Shell looks up logind there; it finds
+# none and carries on, where the machine's own system bus (or none) would
+# let it fail or touch the real seat.
+rig_system_bus() {
+    rig_bus system-bus || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS=$RIG_BUS_ADDRESS
+    RIG_SYSTEM_BUS=1
+}
+
+# The work area the window manager announces (_NET_WORKAREA of the first
+# desktop), "LEFT TOP WIDTH HEIGHT".
+work_area() {
+    xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^[^=]*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+# work_area_leaves EDGE: a panel reserves that edge (top or bottom) of the
+# screen: the work area leaves it out.
+work_area_leaves() {
+    local x y w h sh
+    read -r x y w h < <(work_area) || return 1
+    sh=$(xdpyinfo 2>/dev/null | sed -n 's/^ *dimensions: *[0-9]*x\([0-9]*\) pixels.*/\1/p')
+    case "$1" in
+    top) [ "${y:-0}" -gt 0 ] ;;
+    bottom) [ "${y:-0}" -eq 0 ] && [ $((y + h)) -lt "${sh:-0}" ] ;;
+    esac
+}
+
+# GNOME Shell's overview, which it opens as it starts: OverviewActive on the
+# session bus. It answers once the shell's interface is up.
+gnome_overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null |
+        sed -n 's/^(<\(true\|false\)>,)$/\1/p'
+}
+# gnome_shell_ready PID: the shell serves: it manages the screen, its top bar
+# reserves the top edge, and its overview is closed (it is asked to close it,
+# as a user leaving it would).
+gnome_shell_ready() {
+    local state
+    [ -n "$(wm_check_window)" ] && work_area_leaves top || return 1
+    state=$(gnome_overview)
+    [ "$state" = false ] && return 0
+    [ "$state" = true ] && gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive "<false>" >/dev/null 2>&1
+    return 1
+}
+
+# rig_desktop NAME: the desktop NAME on DISPLAY, in the session bus of
+# rig_dbus, with configuration of its own: "gnome-shell" is GNOME Shell as
+# GNOME's X11 session runs it (its own compositing mutter, the top bar),
+# "plasma" KDE Plasma (plasmashell, its panel on the bottom edge, on KWin
+# compositing as Plasma's), "xfce" xfce4-panel with its default panels (the
+# top one reserves the top edge) on xfwm4 compositing as Xfce's. Returns once
+# the window manager has taken the screen and the shell's panel reserves its
+# edge; sets RIG_WM.
+rig_desktop() {
+    local name=$1 wm shell edge
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "rig: $name needs rig_dbus first" >&2; return 1; }
+    export XDG_RUNTIME_DIR="$RIG_DIR/runtime"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$RIG_DIR/config" "$RIG_DIR/data" "$RIG_DIR/cache"
+    case "$name" in
+    gnome-shell)
+        command -v gnome-shell >/dev/null || { echo "rig: gnome-shell is not installed (tools/bootstrap.sh)" >&2; return 1; }
+        rig_system_bus || return 1
+        wm=(gnome-shell --x11 --replace --sm-disable)
+        RIG_DESKTOP=GNOME
+        ;;
+    plasma)
+        command -v plasmashell >/dev/null || { echo "rig: plasmashell is not installed (tools/bootstrap.sh)" >&2; return 1; }
+        wm=(env QT_QPA_PLATFORM=xcb kwin_x11 --replace)
+        shell=(env QT_QPA_PLATFORM=xcb plasmashell)
+        edge=bottom
+        RIG_DESKTOP=KDE
+        ;;
+    xfce)
+        command -v xfce4-panel >/dev/null || { echo "rig: xfce4-panel is not installed (tools/bootstrap.sh)" >&2; return 1; }
+        # The panels a new Xfce user chooses at the panel's first start
+        # ("Use default config"), without the question.
+        mkdir -p "$RIG_DIR/config/xfce4/xfconf/xfce-perchannel-xml"
+        cp /etc/xdg/xfce4/panel/default.xml "$RIG_DIR/config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" ||
+            { echo "rig: no default panel layout of xfce4-panel" >&2; return 1; }
+        wm=(xfwm4 --compositor=on)
+        shell=(xfce4-panel)
+        edge=top
+        RIG_DESKTOP=XFCE
+        ;;
+    *) echo "rig: no desktop called $name" >&2; return 1 ;;
+    esac
+    local env=(XDG_CONFIG_HOME="$RIG_DIR/config" XDG_DATA_HOME="$RIG_DIR/data" XDG_CACHE_HOME="$RIG_DIR/cache"
+        GSETTINGS_BACKEND=memory SESSION_MANAGER=)
+    env "${env[@]}" "${wm[@]}" >"$RIG_DIR/$name-wm.log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    if [ "$name" = gnome-shell ]; then
+        rig_wait 600 "$name-wm" "$pid" gnome_shell_ready || return 1
+    else
+        rig_wait 400 "$name-wm" "$pid" wm_check_window >/dev/null || return 1
+        env "${env[@]}" "${shell[@]}" >"$RIG_DIR/$name-shell.log" 2>&1 &
+        pid=$!
+        RIG_PIDS+=($pid)
+        rig_wait 600 "$name-shell" "$pid" work_area_leaves "$edge" || return 1
+    fi
+    # The desktop a session names to its programs.
+    export XDG_CURRENT_DESKTOP=$RIG_DESKTOP
+    RIG_WM=$name
+}
+
+# rig_gnome_shell_wayland WIDTHxHEIGHT: GNOME Shell as GNOME's Wayland
+# session runs it, on a headless virtual monitor, in a session bus of its
+# own (rig_dbus) and a system bus of its own, with the XWayland it starts;
+# exports WAYLAND_DISPLAY, DISPLAY and XAUTHORITY from what it says it uses.
+# Returns once the shell serves (gnome_shell_ready). XWayland here is
+# rootless: pixels are read per window (RIG_ROOTLESS=1).
+rig_gnome_shell_wayland() {
+    local size=$1
+    command -v gnome-shell >/dev/null || { echo "rig: gnome-shell is not installed (tools/bootstrap.sh)" >&2; return 1; }
+    rig_dbus && rig_system_bus || return 1
+    export XDG_RUNTIME_DIR="$RIG_DIR/runtime"
+    mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$RIG_DIR/config" "$RIG_DIR/data" "$RIG_DIR/cache"
+    unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+    local log="$RIG_DIR/gnome-shell-wayland.log"
+    XDG_CONFIG_HOME="$RIG_DIR/config" XDG_DATA_HOME="$RIG_DIR/data" XDG_CACHE_HOME="$RIG_DIR/cache" \
+        GSETTINGS_BACKEND=memory SESSION_MANAGER= \
+        setsid gnome-shell --wayland --headless --virtual-monitor "$size" >"$log" 2>&1 &
+    local pid=$!
+    RIG_PIDS+=($pid)
+    rig_wait 600 gnome-shell-wayland "$pid" grep -q 'Using public X11 display' "$log" || return 1
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -1)
+    WAYLAND_DISPLAY=$(sed -n "s/.*Using Wayland display name '\([^']*\)'.*/\1/p" "$log" | head -1)
+    XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+    export DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE=wayland RIG_ROOTLESS=1
+    [ -n "$DISPLAY" ] && [ -n "$WAYLAND_DISPLAY" ] && [ -n "$XAUTHORITY" ] ||
+        { echo "rig: gnome-shell-wayland named no X display, Wayland display or X authority" >&2; return 1; }
+    xdpyinfo >/dev/null 2>&1 || { echo "rig: XWayland of gnome-shell-wayland on $DISPLAY takes no client" >&2; return 1; }
+    rig_wait 600 gnome-shell-wayland "$pid" gnome_shell_ready || return 1
+    RIG_DESKTOP=GNOME
+    export XDG_CURRENT_DESKTOP=$RIG_DESKTOP
+    RIG_WM=gnome-shell-wayland
 }

@@ -18,6 +18,12 @@
 #                             program on XWayland: the same scenarios (KDE's,
 #                             whose frames arrive in their own time, three
 #                             times over)
+#   run_e2e.sh EXE gnome-shell|gnome-shell-wayland|plasma|xfce
+#                             the real desktops with their panels: GNOME Shell
+#                             on X11 and on Wayland (the program on XWayland),
+#                             KDE Plasma on KWin, Xfce's panels on xfwm4: the
+#                             popup, title, key and restore scenarios at
+#                             1280x1024
 #   run_e2e.sh EXE monitors   two monitors under openbox: the main window
 #                             maximized on the primary one, then on the other
 #   run_e2e.sh EXE wayland    a headless Wayland compositor, with XWayland and
@@ -63,6 +69,8 @@ desktop() {
     local up='rig_xvfb "$size" && rig_dbus && rig_wm "$wm"' what="Xvfb, D-Bus session, $wm"
     case "$wm" in
     gnome-wayland | kde-wayland) up='rig_session "$wm" "$size"' what="$wm session with XWayland" ;;
+    gnome-shell | plasma | xfce) up='rig_xvfb "$size" && rig_dbus && rig_desktop "$wm"' what="Xvfb, D-Bus session, $wm" ;;
+    gnome-shell-wayland) up='rig_gnome_shell_wayland "$size"' what="GNOME Shell on Wayland with XWayland" ;;
     esac
     if check "[$wm $size] the desktop comes up: $what" eval "$up"; then
         SCREEN_W=${size%x*}
@@ -114,6 +122,9 @@ kde-wayland)
         desktop "$MODE" "$size" scenario_popups_and_titles scenario_keys_and_restore
     done
     desktop "$MODE" 1280x1024 scenario_kept_sizes
+    ;;
+gnome-shell | gnome-shell-wayland | plasma | xfce)
+    desktop "$MODE" 1280x1024 scenario_popups_and_titles scenario_keys_and_restore
     ;;
 monitors)
     # The one-monitor places first, at the sizes of the two monitors.

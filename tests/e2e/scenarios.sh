@@ -312,6 +312,8 @@ check_popup() {  # check_popup TITLE
     check "$tag popup's client area is ${POPUP_CLIENT[$1]}, widened to the smallest outer size" \
         eventually popup_client_right "$1" "$pop"
     check "$tag popup lies wholly on the screen" eventually on_screen "$pop"
+    [ -z "${PANELS:-}" ] || check "$tag popup lies wholly in the work area, off the panels" \
+        eventually inside "$pop" $PANELS
     outer_geometry "$pop"
     PLACES["$DESK $1"]="$OX $OY $OW $OH"
     if [ -n "${SHOWING:-}" ]; then note_place "$1"; fi
@@ -463,15 +465,151 @@ desk_start() {
     measure_menu_height
 }
 
+# ---- What the screen shows. A compositing window manager shows its own copy
+# of a window, which it takes when the window tells it it drew; a look the
+# program drew must reach the screen (the root window, read through the
+# compositor) as the window itself holds it.
+
+# The Base Address circle: 57 x 33 at 144, 288 on the board. Its pixel (4, 16)
+# lies on the ring's peak, which the glow draws with a white core: there the
+# glow is (255, 255, 182) whatever the photograph beneath.
+BASE_CIRCLE="144 288 57 33"
+GLOW_PIXEL="255,255,182"
+
+# active_window_is WIN: the window manager names WIN its active window.
+active_window_is() {
+    local active
+    active=$(xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$active" ] && [ $((active)) -eq $(($1)) ] || { echo "     the active window is ${active:-none}, not $(printf '0x%x' "$1")"; return 1; }
+}
+# own_pixels WIN X Y WIDTH HEIGHT: the window's own pixels of that strip of
+# its area, as strip prints them.
+own_pixels() {
+    import -window "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2 \3,\4,\5/p'
+}
+# screen_shows_glow: the Base Address circle glows in the main window's own
+# pixels, and the screen shows those pixels along the circle's middle row.
+# A compositor lays the shadows of the windows nearby over the window, which
+# darkens it a little (Breeze's shadow of the help window by 7 % there): each
+# channel on the screen may lie up to 15 % below the window's own. The
+# medium look lies far further off the glow on the ring (blue 8 against 182).
+screen_shows_glow() {
+    local bx by w h cx cy own seen
+    read -r bx by w h <<<"$BASE_CIRCLE"
+    read -r cx cy < <(board_xy "$bx" $((by + h / 2)))
+    own=$(own_pixels "$MAIN" $((cx - WIN_X)) $((cy - WIN_Y)) "$w" 1)
+    [ "$(sed -n 's/^4,0 //p' <<<"$own")" = "$GLOW_PIXEL" ] ||
+        { echo "     the window's own pixel (4, 16) of the circle is $(sed -n 's/^4,0 //p' <<<"$own"), not the glow"; return 1; }
+    seen=$(screen_strip "$cx" "$cy" "$w" 1)
+    paste -d' ' <(echo "$own") <(echo "$seen") | awk -F'[ ,]' '
+        NF != 10 || $1 != $6 { bad = 1; exit }
+        { for (i = 3; i <= 5; i++) if ($(i + 5) > $i + 6 || $(i + 5) < 0.85 * $i - 6) { bad = 1; exit } }
+        END { exit bad }' ||
+        { echo "     the screen shows $(sed -n 's/^4,0 //p' <<<"$seen") at the circle's pixel (4, 16), the window $(sed -n 's/^4,0 //p' <<<"$own")"; return 1; }
+}
+# screen_strip X Y WIDTH HEIGHT: as strip, read from what the compositor
+# shows: the root window, or where a rootless XWayland has none, GNOME
+# Shell's own screenshot (gnome-screenshot asks the shell for it).
+screen_strip() {
+    if [ -z "${RIG_ROOTLESS:-}" ]; then
+        strip "$@"
+    else
+        local shot="$RIG_DIR/screen.png"
+        rm -f "$shot"
+        gnome-screenshot -f "$shot" 2>/dev/null && [ -s "$shot" ] || return 1
+        convert "$shot" -crop "$3x$4+$1+$2" -depth 8 txt:- 2>/dev/null |
+            sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2 \3,\4,\5/p'
+    fi
+}
+# The screen can be read: the root window, or GNOME Shell's screenshot.
+screen_readable() { [ -z "${RIG_ROOTLESS:-}" ] || { [ "${RIG_WM:-}" = gnome-shell-wayland ] && command -v gnome-screenshot >/dev/null; }; }
+
+# glow_reaches_screen: polls screen_shows_glow for two seconds at most, and
+# says how long after the popup became active the screen showed the glow.
+glow_reaches_screen() {
+    local start=${EPOCHREALTIME//[.,]/} end
+    end=$((start + 2000000))
+    while [ "${EPOCHREALTIME//[.,]/}" -lt "$end" ]; do
+        if screen_shows_glow >/dev/null; then
+            echo "     the screen showed the glow $(((${EPOCHREALTIME//[.,]/} - start) / 1000)) ms after the popup was active"
+            return 0
+        fi
+        sleep 0.02
+    done
+    screen_shows_glow
+}
+
+# Right after start-up, with the help window active, pointing at the Base
+# Address circle opens its popup, which becomes the active window: the
+# circle glows on the screen as in the window, and again at the next
+# showing. Where the screen cannot be read (a rootless XWayland, GNOME Shell
+# aside) there is nothing to compare with.
+glow_on_screen() {
+    screen_readable || return 0
+    local help away circle pop showing
+    help=$(window_of "$HELP")
+    check "$DESK right after start-up the help window is the active window" eventually active_window_is "$help" || return 1
+    away=$(board_xy 250 200)
+    circle=$(board_xy 172 304)
+    for showing in 1 2; do
+        xdotool mousemove $away mousemove $circle
+        check "$DESK pointing at its circle opens the Base Address popup (glow, showing $showing)" \
+            wait_popup "Base Address" || return 1
+        pop=$(popup_of "Base Address")
+        check "$DESK the Base Address popup becomes the active window" eventually active_window_is "$pop" || return 1
+        check "$DESK the screen shows the circle's glow as the window drew it (showing $showing)" glow_reaches_screen
+        [ "$showing" = 1 ] && desk_shot glow
+        xdotool mousemove $away
+        check "$DESK leaving the circle closes the popup" wait_popup_gone "Base Address" || return 1
+    done
+}
+
+# desk_shot NAME: with E2E_SHOTS set, the screen as the compositor shows it,
+# in E2E_SHOTS/WM-WIDTHxHEIGHT-NAME.png (GNOME Shell's own screenshot where
+# a rootless XWayland has no root image).
+desk_shot() {
+    [ -n "${E2E_SHOTS:-}" ] || return 0
+    local file="$E2E_SHOTS/$RIG_WM-${SCREEN_W}x$SCREEN_H-$1.png"
+    if [ -z "${RIG_ROOTLESS:-}" ]; then
+        import -window root "$file"
+    elif screen_readable; then
+        gnome-screenshot -f "$file" 2>/dev/null
+    fi
+}
+
+# fills_area WIN LEFT TOP WIDTH HEIGHT: the window, frame included, covers
+# that rectangle, and its own area lies inside it (a window manager may put
+# a maximized window's borders beyond the work area, as icewm does).
+fills_area() {
+    outer_geometry "$1"
+    [ "$OX" -le "$2" ] && [ "$OY" -le "$3" ] && [ $((OX + OW)) -ge $(($2 + $4)) ] && [ $((OY + OH)) -ge $(($3 + $5)) ] &&
+        [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + WIDTH)) -le $(($2 + $4)) ] && [ $((Y + HEIGHT)) -le $(($3 + $5)) ] ||
+        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x${HEIGHT} at $X,$Y"; return 1; }
+}
+
+# The work area when a desktop's panels leave part of the screen out, as
+# "LEFT TOP WIDTH HEIGHT"; nothing when the work area is the whole screen.
+panels_work_area() {
+    local area; area=$(work_area)
+    [ -n "$area" ] && [ "$area" != "0 0 $SCREEN_W $SCREEN_H" ] && echo "$area"
+}
+
 # The titles window managers show, and the eight popups: titles, client
 # sizes, on the screen with their frames, and on the same rectangle each time
 # they are shown again. Runs under every window manager.
 scenario_popups_and_titles() {
     desk_start "popups and titles" || return
+    # On a desktop with panels the maximized main window fills the work area
+    # and every popup keeps off the panels.
+    PANELS=$(panels_work_area)
+    [ -z "$PANELS" ] || check "$DESK the maximized main window fills the work area ($PANELS)" \
+        eventually fills_area "$MAIN" $PANELS
     check "$DESK the main window's title is its caption" title_is "$MAIN" "Setup"
     local help; help=$(window_of "$HELP")
     check "$DESK the help window's title is its caption" title_is "$help" "$HELP"
     check "$DESK the help window lies on the screen" eventually on_screen "$help"
+    glow_on_screen || return
     popups_four_times || return
 
     popup_under_the_pointer || return
@@ -539,7 +677,9 @@ scenario_keys_and_restore() {
     if [ -n "${RIG_ROOTLESS:-}" ]; then
         wmctrl -i -r "$MAIN" -b remove,maximized_vert,maximized_horz
     else
-        xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y / 2)) click --repeat 2 --delay 80 1
+        # The middle of the title bar, below any panel on the top edge.
+        frame_extents "$MAIN"
+        xdotool mousemove $((SCREEN_W / 2)) $((WIN_Y - FT / 2)) click --repeat 2 --delay 80 1
     fi
     check "$DESK the restored main window is 879 x 635 outside, centred" eventually restored_main_window
 }
