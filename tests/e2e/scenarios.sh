@@ -977,11 +977,11 @@ scenario_help_size_ten_starts() {
 # in by the least distance where it had to move; the main window stays
 # maximized; the popups keep their settings.
 
-# work_area: WA_X, WA_Y, WA_W, WA_H of the desktop's work area (the window
+# read_work_area: WA_X, WA_Y, WA_W, WA_H of the desktop's work area (the window
 # manager's _NET_WORKAREA; the screen when it sets none).
 # On a desktop of several monitors, the part of it on the monitor MON_AREA
 # ("LEFT TOP WIDTH HEIGHT") names.
-work_area() {
+read_work_area() {
     WA_W=
     read -r WA_X WA_Y WA_W WA_H < <(xprop -root -notype _NET_WORKAREA 2>/dev/null |
         sed -n 's/^_NET_WORKAREA = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
@@ -1000,10 +1000,10 @@ work_area() {
 # work_area_is W H: the work area measures that (the window manager has
 # taken the change in).
 work_area_is() {
-    work_area
+    read_work_area
     [ "${WA_W}x$WA_H" = "$1x$2" ] || { echo "     work area ${WA_W}x$WA_H at $WA_X,$WA_Y"; return 1; }
 }
-in_work_area() { work_area; inside "$1" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"; }
+in_work_area() { read_work_area; inside "$1" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"; }
 # moved_in_least WIN "LEFT TOP WIDTH HEIGHT" AREA...: the window stands where
 # the rectangle, moved by the least distance into the area, stands.
 moved_in_least() {
@@ -1021,7 +1021,7 @@ moved_in_least() {
 main_maximized_in_work_area() {
     xprop -id "$MAIN" -notype _NET_WM_STATE | grep -q MAXIMIZED_VERT ||
         { echo "     the main window is not maximized"; return 1; }
-    work_area
+    read_work_area
     maximized_over "$MAIN" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
 }
 # maximized_over WIN LEFT TOP WIDTH HEIGHT: the window fills that area: its
@@ -1079,7 +1079,7 @@ popups_after_the_change() {
     check "$DESK pointing at its circle shows the \"IRQ Level\" popup again" wait_popup "IRQ Level" || return 1
     pop=$(popup_of "IRQ Level")
     check "$DESK it lies in the work area" eventually in_work_area "$pop"
-    work_area
+    read_work_area
     check "$DESK moved in, if it had to move, by the least distance" \
         eventually moved_in_least "$pop" "$IRQ_WAS" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
     xdotool mousemove $photo
@@ -1105,7 +1105,7 @@ scenario_screen_shrinks() {
     SCREEN_W=1024 SCREEN_H=768
     DESK="[$RIG_WM 1280x1024 shrunk to 1024x768]"
     check "$DESK the window manager takes the new work area in" \
-        eventually eval 'work_area; [ $((WA_X + WA_W)) -le 1024 ] && [ $((WA_Y + WA_H)) -le 768 ]' || return
+        eventually eval 'read_work_area; [ $((WA_X + WA_W)) -le 1024 ] && [ $((WA_Y + WA_H)) -le 768 ]' || return
     popups_after_the_change
 }
 
@@ -1125,7 +1125,7 @@ scenario_panel_appears() {
     check "$DESK a panel takes the bottom 300 pixels" panel_appears || return
     DESK="[$RIG_WM ${SCREEN_W}x${SCREEN_H} with a panel]"
     check "$DESK the window manager takes the new work area in" \
-        eventually eval 'work_area; [ $((WA_Y + WA_H)) -le $((SCREEN_H - 300)) ]' || { panel_goes; return; }
+        eventually eval 'read_work_area; [ $((WA_Y + WA_H)) -le $((SCREEN_H - 300)) ]' || { panel_goes; return; }
     popups_after_the_change
     panel_goes
 }
