@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Control.h"
+#include "ReaderBus.h"
 #include "Seams.h"
 #include "WinControl.h"
 
@@ -631,10 +632,38 @@ void Filter(QAccessibleEvent* e)
     }
 }
 
+// Qt 6.4's bridge sends a new name or description with the object where
+// readers expect the new text, and drops a list's new active item: those
+// are told on the bridge's own connection instead. True when told.
+bool TellRightly(QAccessibleEvent* e)
+{
+    switch (e->type()) {
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged: {
+        QAccessibleInterface* iface = e->accessibleInterface();
+        if (!iface)
+            return false;
+        const bool name = e->type() == QAccessible::NameChanged;
+        return ReaderBus::TellPropertyChange(
+            iface, name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
+            iface->text(name ? QAccessible::Name : QAccessible::Description));
+    }
+    case QAccessible::ActiveDescendantChanged: {
+        // The event names the child; the list is its object.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(e->object());
+        QAccessibleInterface* item = e->child() >= 0 ? e->accessibleInterface() : nullptr;
+        return list && item && item != list && ReaderBus::TellActiveDescendant(list, e->child(), item);
+    }
+    default: return false;
+    }
+}
+
 // Hands an event on to whoever listened before the filter (the platform's
 // screen reader bridge, unless a test put its own recorder there).
 void Deliver(QAccessibleEvent* e)
 {
+    if (TellRightly(e))
+        return;
     if (previousHandler) {
         previousHandler(e);
         return;

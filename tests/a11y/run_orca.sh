@@ -133,9 +133,17 @@ mark_now
 key End BackSpace BackSpace BackSpace
 type_text 310
 check "the typed address is echoed" heard "^0" 20 || finish
-# Qt 6.4's bridge sends a change of description without the new text, so
-# Orca speaks the feedback when it reads the field: back to it from the text
-# area before it.
+check "right after typing, in the field, Orca says what the card takes: Actual: 300" heard "^Actual: 300" 20 ||
+    finish
+# Select all and Delete empty the field: no address is valid now.
+mark_now
+key ctrl+a Delete
+check "emptying the field is heard as an invalid entry" heard "^invalid entry" 20 || finish
+mark_now
+type_text 310
+check "typed again, the address is valid once more: Actual: 300" heard "^Actual: 300" 20 || finish
+# Orca also reads the feedback with the field: back to it from the text area
+# before it.
 mark_now
 key shift+Tab
 check "Shift+Tab from the field wraps round to the text area" heard "Enter the base address" 20 || finish
@@ -171,30 +179,60 @@ key space
 check "Next opens the IRQ Level popup" heard "IRQ Level dialog" 20 || finish
 check "its list has the focus" heard "^IRQ level combo box" 20 || finish
 check "and its value is spoken" heard "^None" 20 || finish
-# Down chooses the next interrupt; Orca reads the list's new value when it
-# comes back to it (Qt 6.4's bridge tells no change of a list's value that
-# Orca speaks in place).
+# Down and Up change the choice in place, each change spoken at once.
+mark_now
 key Down
+check "Down chooses IRQ3, spoken in place" heard "^IRQ3" 20 || finish
+mark_now
+key Up
+check "Up goes back to None, spoken in place" heard "^None" 20 || finish
 mark_now
 key shift+Tab
 check "Shift+Tab from the list wraps round to the text area" heard "IRQ" 20 || finish
 mark_now
-key Tab
-check "back on the list" heard "^IRQ level combo box" 20 || finish
-check "its new value is spoken" heard "^IRQ3" 20 || finish
-mark_now
-key shift+Tab shift+Tab
-check "Shift+Tab twice reaches Done" heard "^Done" 20 || finish
+key shift+Tab
+check "Shift+Tab again reaches Done" heard "^Done" 20 || finish
 mark_now
 key space
 check "Done gives the focus back to the main window" heard "^Setup frame" 20 || finish
 check "on the IRQ Level circle" heard "^IRQ Level" 20 || finish
 
+# A three-pin jumper, through the Settings menu: Space moves its shunt, and
+# the new pair is spoken.
 mark_now
 key alt+s
 check "Alt+S opens the Settings menu" heard "Settings menu|DAC Range" 20 || finish
 check "the menu stays open: Down reads its next entry" bash -c "xdotool key Down; exit 0" && heard "Base Address" 20 ||
     finish
+mark_now
+key Down Down
+check "and on to DAC Range (CH1 & CH2)" heard "CH1 & CH2|CH1 and CH2" 20 || finish
+mark_now
+key Return
+check "Enter opens its popup" heard "DAC Range \\(CH1" 20 || finish
+check "its span list has the focus" heard "^span combo box" 20 || finish
+mark_now
+key Tab
+check "Tab reaches the polarity list" heard "^polarity combo box" 20 || finish
+mark_now
+key Tab
+check "Tab reaches a three-pin jumper with its pair" heard "^(span|polarity), (left|right) pair" 20 || finish
+jumper=$(spoken | sed -n "${MARK}p" | sed -E 's/^(span|polarity), (left|right) pair.*/\1 \2/')
+moved=right
+[ "${jumper#* }" = right ] && moved=left
+mark_now
+key space
+check "Space moves its shunt: the new pair is spoken" heard "^${jumper% *}, $moved pair" 20 || finish
+mark_now
+key Tab Tab Tab Tab
+check "Tab goes on past the other jumper, Previous and Next to Done" heard "^Done" 20 || finish
+mark_now
+key space
+check "Done gives the focus back to the popup's circle" heard "^DAC Range \\(CH1" 20 || finish
+
+mark_now
+key alt+s
+check "Alt+S opens the Settings menu again" heard "Settings menu|DAC Range" 20 || finish
 mark_now
 key Left
 check "Left goes on to the File menu" heard "File|Exit" 20 || finish
