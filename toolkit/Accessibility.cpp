@@ -154,7 +154,9 @@ private:
 // The one interface of every toolkit control. What the control is decides
 // each answer afresh: a control can be asked about before its own
 // constructor has finished, and the interface outlives that moment.
-class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TControlAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
     explicit TControlAccessible(TControl* c) : QAccessibleWidget(c, QAccessible::Client) {}
     ~TControlAccessible() override { DropItems(); }
@@ -319,8 +321,11 @@ public:
         if (t == QAccessible::TextInterface)
             return HasText() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         if (QAccessibleInterface* inner = Inner()) {
-            if (t == QAccessible::EditableTextInterface && IsList())
-                return nullptr;  // written text would bypass the list's change handler
+            if (t == QAccessible::EditableTextInterface) {
+                if (IsList() || !inner->editableTextInterface())
+                    return nullptr;  // written text would bypass the list's change handler
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            }
             return inner->interface_cast(t);
         }
         return QAccessibleWidget::interface_cast(t);
@@ -516,6 +521,33 @@ public:
             return whole.mid(span.start, span.end - span.start);
         });
     }
+
+    // --- Editable text ----------------------------------------------------
+    // A reader writing on the user's behalf (an on-screen keyboard,
+    // dictation): the control decides how its text takes it, else the
+    // wrapped widget writes it. Read-only text takes nothing.
+    void insertText(int offset, const QString& text) override
+    {
+        Guarded([&] {
+            if (Writable() && !Control()->AccessInsertText(offset, text))
+                InnerEditable()->insertText(offset, text);
+        });
+    }
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Guarded([&] {
+            if (Writable() && !Control()->AccessReplaceText(startOffset, endOffset, text))
+                InnerEditable()->replaceText(startOffset, endOffset, text);
+        });
+    }
+    QAccessibleEditableTextInterface* InnerEditable() const
+    {
+        QAccessibleInterface* inner = Inner();
+        return inner && !IsList() ? inner->editableTextInterface() : nullptr;
+    }
+    // Qt's own text interfaces write into read-only text as well.
+    bool Writable() const { return InnerEditable() && !State().readOnly; }
 
 private:
     // One registered item interface per item of the list, made when first

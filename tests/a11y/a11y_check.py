@@ -307,6 +307,16 @@ def main():
                   and e[1].split(",")[0] in ("A5", "A6", "A7", "A8", "A9"))
     check("each jumper that changed was announced once (A5, A7 and A8 from the field, A9 toggled), "
           "the others not", told == ["A5", "A7", "A8", "A9"], str(told))
+    # A reader typing on the user's behalf (an on-screen keyboard, dictation)
+    # meets the key filter: "g" is refused. What the card then takes is told
+    # with its text, as a reader speaks it.
+    EVENTS.clear()
+    field.queryEditableText().insertText(2, "g0", 2)
+    check("a reader's insertion meets the key filter", wait_for(lambda: text_of(field) == "A00", 5) is True,
+          text_of(field))
+    check("the field's new description is told with its text",
+          wait_for(lambda: any(e[0] == "object:property-change:accessible-description" and e[3] == "Actual: 200"
+                               for e in EVENTS), 5) is True, str(EVENTS))
 
     if dump:
         print("--- Base Address popup")
