@@ -121,8 +121,8 @@ then_hears() { check "$1" heard "$2" 20 || finish; }
 # Orca has said a line matching PATTERN (what the chord opened), then let
 # go. xdotool's own chord lets Alt go within microseconds of the letter;
 # passed on through the reader's key listener, the letter's release can then
-# come after Alt's, and Qt takes Alt let go with no key since as Alt pressed
-# alone: the menu the letter opened closes again.
+# come after Alt's, and Qt takes that Alt as pressed and let go alone, which
+# closes the menu the letter has just opened.
 alt_chord() {
     local mark=$MARK rc
     xdotool keydown --clearmodifiers Alt_L
