@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     }
     TApplication::RequestPlatform(
         ChoosePlatform(Environment("QT_QPA_PLATFORM"), Environment("WAYLAND_DISPLAY"), Environment("DISPLAY")));
+    TApplication::PrepareEnvironment();
     // The heap, kept to what start-up needs (docs/PERFORMANCE.md has the
     // figures). One arena for every thread: the two read-ahead threads below
     // would each get one of their own, whose pages the main thread never

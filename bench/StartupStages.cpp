@@ -155,6 +155,7 @@ int main(int argc, char** argv)
     t0 = t0env ? std::strtod(t0env, nullptr) / 1e6 : mainAt;
     Mark("process start to entry point (exec, library loading, static set-up)");
 
+    TApplication::PrepareEnvironment();
     TApplication::ReadFontConfigurationAhead();
     TJPEGImage::DecodeAhead(QStringLiteral(":/assets/board.jpg"));
     StageApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Control.h"
+#include "ReaderBus.h"
 #include "Seams.h"
 #include "WinControl.h"
 
@@ -153,7 +154,9 @@ private:
 // The one interface of every toolkit control. What the control is decides
 // each answer afresh: a control can be asked about before its own
 // constructor has finished, and the interface outlives that moment.
-class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TControlAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
     explicit TControlAccessible(TControl* c) : QAccessibleWidget(c, QAccessible::Client) {}
     ~TControlAccessible() override { DropItems(); }
@@ -318,8 +321,11 @@ public:
         if (t == QAccessible::TextInterface)
             return HasText() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         if (QAccessibleInterface* inner = Inner()) {
-            if (t == QAccessible::EditableTextInterface && IsList())
-                return nullptr;  // written text would bypass the list's change handler
+            if (t == QAccessible::EditableTextInterface) {
+                if (IsList() || !inner->editableTextInterface())
+                    return nullptr;  // written text would bypass the list's change handler
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            }
             return inner->interface_cast(t);
         }
         return QAccessibleWidget::interface_cast(t);
@@ -516,6 +522,33 @@ public:
         });
     }
 
+    // --- Editable text ----------------------------------------------------
+    // A reader writing on the user's behalf (an on-screen keyboard,
+    // dictation): the control decides how its text takes it, else the
+    // wrapped widget writes it. Read-only text takes nothing.
+    void insertText(int offset, const QString& text) override
+    {
+        Guarded([&] {
+            if (Writable() && !Control()->AccessInsertText(offset, text))
+                InnerEditable()->insertText(offset, text);
+        });
+    }
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Guarded([&] {
+            if (Writable() && !Control()->AccessReplaceText(startOffset, endOffset, text))
+                InnerEditable()->replaceText(startOffset, endOffset, text);
+        });
+    }
+    QAccessibleEditableTextInterface* InnerEditable() const
+    {
+        QAccessibleInterface* inner = Inner();
+        return inner && !IsList() ? inner->editableTextInterface() : nullptr;
+    }
+    // Qt's own text interfaces write into read-only text as well.
+    bool Writable() const { return InnerEditable() && !State().readOnly; }
+
 private:
     // One registered item interface per item of the list, made when first
     // asked for and made again when the number of items changes.
@@ -631,10 +664,38 @@ void Filter(QAccessibleEvent* e)
     }
 }
 
+// Qt 6.4's bridge sends a new name or description with the object where
+// readers expect the new text, and drops a list's new active item: those
+// are told on the bridge's own connection instead. True when told.
+bool TellRightly(QAccessibleEvent* e)
+{
+    switch (e->type()) {
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged: {
+        QAccessibleInterface* iface = e->accessibleInterface();
+        if (!iface)
+            return false;
+        const bool name = e->type() == QAccessible::NameChanged;
+        return ReaderBus::TellPropertyChange(
+            iface, name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
+            iface->text(name ? QAccessible::Name : QAccessible::Description));
+    }
+    case QAccessible::ActiveDescendantChanged: {
+        // The event names the child; the list is its object.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(e->object());
+        QAccessibleInterface* item = e->child() >= 0 ? e->accessibleInterface() : nullptr;
+        return list && item && item != list && ReaderBus::TellActiveDescendant(list, e->child(), item);
+    }
+    default: return false;
+    }
+}
+
 // Hands an event on to whoever listened before the filter (the platform's
 // screen reader bridge, unless a test put its own recorder there).
 void Deliver(QAccessibleEvent* e)
 {
+    if (TellRightly(e))
+        return;
     if (previousHandler) {
         previousHandler(e);
         return;

@@ -58,7 +58,7 @@ namespace {
 // GTK window for it to serve; Qt's bridge does not read the variable.
 int& BeforeConnecting(int& argc, char** argv)
 {
-    qputenv("NO_AT_BRIDGE", "1");
+    TApplication::PrepareEnvironment();
     HoldQtMessages(argc > 0 ? argv[0] : nullptr);
     return argc;
 }
@@ -108,6 +108,8 @@ void TApplication::RequestPlatform(const QByteArray& name)
     if (!name.isEmpty())
         qputenv("QT_QPA_PLATFORM", name);
 }
+
+void TApplication::PrepareEnvironment() { qputenv("NO_AT_BRIDGE", "1"); }
 
 String TApplication::PlatformName() { return QGuiApplication::platformName(); }
 

@@ -31,6 +31,13 @@ public:
     // Asks Qt for the named windowing platform ("xcb", "wayland"); only
     // effective before the application object exists.
     static void RequestPlatform(const QByteArray& name);
+    // Writes the rest of the environment the application object needs (GTK's
+    // accessibility bridge kept off). A variable added to the environment
+    // moves it, and a thread reading it meanwhile (the read-ahead threads:
+    // the font configuration and the JPEG decoder read it) reads freed
+    // memory: call it, and RequestPlatform, before any thread starts. The
+    // application object writes it again, in place.
+    static void PrepareEnvironment();
     // The windowing platform the program runs on.
     static String PlatformName();
 

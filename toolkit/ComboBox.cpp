@@ -13,8 +13,12 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboB
     // outside, the change of font would build its drop-down window at once.
     combo_->setInsertPolicy(QComboBox::NoInsert);
     SetInner(combo_);
-    connect(combo_, &QComboBox::activated, this, [this](int) { Guarded([this] { Changed(); }); });
-    connect(combo_, &QComboBox::currentIndexChanged, this, [this](int i) { Guarded([this, i] { TellChosen(i); }); });
+    connect(combo_, &QComboBox::activated, this, [this](int i) {
+        Guarded([this, i] {
+            TellChosen(i);
+            Changed();
+        });
+    });
     // Most stored lists are csDropDownList: while a layout is read, the edit
     // field (a line edit and its completer, the dearest part of the list) is
     // made only once the stored style is known, or when the layout is done.
@@ -149,9 +153,12 @@ void TComboBox::PickItem(int index)
 
 void TComboBox::TellChosen(int index)
 {
-    // The chosen item becomes the list's active item: a reader speaks it
-    // while the list has the focus (Up and Down change the choice in place),
-    // and reads the list's value from it.
+    // The user's choice becomes the list's active item: a reader speaks it
+    // while the list has the focus (Up and Down change the choice in place).
+    // A choice made by code is not told: the list then either has no focus,
+    // or has just been given it and is read whole (its starting value set
+    // as its popup is entered), and an active item told on top of that would
+    // take the reader's attention off the window it is announcing.
     if (index < 0 || !QAccessible::isActive() || Destroying())
         return;
     QAccessibleEvent e(this, QAccessible::ActiveDescendantChanged);

@@ -51,7 +51,7 @@ protected:
 
 private:
     void Changed();
-    // Tells readers which item is chosen now.
+    // Tells readers which item the user has chosen.
     void TellChosen(int index);
     // Turns the list into one with an edit field that reports typing.
     void MakeEditField();

@@ -172,6 +172,23 @@ public:
     void SetAccessInvalid(bool v);
     virtual bool AccessChecked() const { return false; }
     virtual void AccessPress() { Click(); }
+    // A reader writes into the control's text on the user's behalf (an
+    // on-screen keyboard, dictation): text inserted at offset, or the text
+    // from start to end (exclusive) replaced. True when the control took it
+    // its own way; false lets the wrapped widget write it.
+    virtual bool AccessInsertText(int offset, const String& text)
+    {
+        (void)offset;
+        (void)text;
+        return false;
+    }
+    virtual bool AccessReplaceText(int start, int end, const String& text)
+    {
+        (void)start;
+        (void)end;
+        (void)text;
+        return false;
+    }
     // A control that offers a list of choices (a drop-down list): readers
     // get one item per entry, the chosen one selected, and their press on
     // an item is the user's pick.

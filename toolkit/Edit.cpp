@@ -132,6 +132,41 @@ void TEdit::TypeChar(char32_t c)
         edit_->insert(QString::fromUcs4(&out, 1));
 }
 
+bool TEdit::AccessInsertText(int offset, const String& text)
+{
+    if (readOnly_)
+        return true;
+    // At the offset, whatever was selected: an insertion replaces nothing.
+    edit_->deselect();
+    edit_->setCursorPosition(std::clamp(offset, 0, static_cast<int>(edit_->text().size())));
+    for (char32_t c : text.toUcs4()) {
+        // What the hook makes of it, as typed; a backspace inserts nothing,
+        // as in an input method's text: an insertion never removes text.
+        const char32_t out = FilterChar(c);
+        if (out != 0 && out != 8)
+            edit_->insert(QString::fromUcs4(&out, 1));
+    }
+    return true;
+}
+
+bool TEdit::AccessReplaceText(int start, int end, const String& text)
+{
+    if (readOnly_)
+        return true;
+    const int length = static_cast<int>(edit_->text().size());
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::clamp(end, start, length);  // -1 is the end of the text
+    // As a paste over that stretch: one change of the text, undone as one.
+    if (end > start) {
+        edit_->setSelection(start, end - start);
+    } else {
+        edit_->deselect();
+        edit_->setCursorPosition(start);
+    }
+    edit_->insert(text);
+    return true;
+}
+
 namespace {
 // The key sequences the line edit acts on before it would insert a key's
 // text: moving, selecting, deleting, the clipboard, undo. They keep their

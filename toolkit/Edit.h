@@ -34,6 +34,13 @@ public:
     // Types one character as the keyboard would, through OnKeyPress.
     void TypeChar(char32_t c);
 
+    // A reader's insertion is typing on the user's behalf: each character
+    // meets OnKeyPress, at the offset asked for. A reader's replacement of a
+    // stretch (its whole text included) is a paste: unfiltered, judged by
+    // OnChange like any other text.
+    bool AccessInsertText(int offset, const String& text) override;
+    bool AccessReplaceText(int start, int end, const String& text) override;
+
     TNotifyEvent OnChange;
     TKeyPressEvent OnKeyPress;
 

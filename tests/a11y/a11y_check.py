@@ -135,8 +135,13 @@ def checked(acc):
 
 
 def on_event(event):
+    """Keeps the event's kind, its object's name, its first number, and what
+    it carries: a text, or the name of the object it points at."""
     try:
-        EVENTS.append((event.type, event.source.name, event.detail1))
+        data = event.any_data
+        if not isinstance(data, str):
+            data = ("object", data.name) if hasattr(data, "name") else None
+        EVENTS.append((event.type, event.source.name, event.detail1, data))
     except Exception:
         pass
 
@@ -188,7 +193,8 @@ def main():
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked",
                                            "object:property-change:accessible-description",
-                                           "object:property-change:accessible-name")
+                                           "object:property-change:accessible-name",
+                                           "object:active-descendant-changed")
 
     # Windows: the main window a frame, the help window a dialog, both named.
     check("the main window is a frame named Setup", role(main_win) == "frame", role(main_win))
@@ -301,6 +307,16 @@ def main():
                   and e[1].split(",")[0] in ("A5", "A6", "A7", "A8", "A9"))
     check("each jumper that changed was announced once (A5, A7 and A8 from the field, A9 toggled), "
           "the others not", told == ["A5", "A7", "A8", "A9"], str(told))
+    # A reader typing on the user's behalf (an on-screen keyboard, dictation)
+    # meets the key filter: "g" is refused. What the card then takes is told
+    # with its text, as a reader speaks it.
+    EVENTS.clear()
+    field.queryEditableText().insertText(2, "g0", 2)
+    check("a reader's insertion meets the key filter", wait_for(lambda: text_of(field) == "A00", 5) is True,
+          text_of(field))
+    check("the field's new description is told with its text",
+          wait_for(lambda: any(e[0] == "object:property-change:accessible-description" and e[3] == "Actual: 200"
+                               for e in EVENTS), 5) is True, str(EVENTS))
 
     if dump:
         print("--- Base Address popup")
@@ -329,6 +345,9 @@ def main():
     check("IRQ5 reads as the selected item", wait_for(lambda: states(item).contains(pyatspi.STATE_SELECTED), 5)
           is True)
     check("the change of IRQ 5 was announced", wait_for(lambda: told_checked("IRQ 5"), 5) is True, str(EVENTS))
+    check("the choice was told as the list's active item",
+          wait_for(lambda: any(e[0] == "object:active-descendant-changed" and e[1] == "IRQ level"
+                               and e[3] == ("object", "IRQ5") for e in EVENTS), 5) is True, str(EVENTS))
     if dump:
         print("--- IRQ Level popup")
         describe(irq)
@@ -351,9 +370,9 @@ def main():
         check("its press action moves the shunt", wait_for(lambda: span.description != before, 5) is True,
               before + " -> " + span.description)
         check("its name carries the new pair", span.name == "span, " + span.description, span.name)
-        check("the new pair was announced",
+        check("the new pair was announced with the new name",
               wait_for(lambda: any(e[0].startswith("object:property-change:accessible-name")
-                                   and e[1].startswith("span, ") for e in EVENTS), 5) is True, str(EVENTS))
+                                   and e[3] == span.name for e in EVENTS), 5) is True, str(EVENTS))
     if dump and dac_win is not None:
         print("--- DAC Range (CH1 & CH2) popup")
         describe(dac_win)

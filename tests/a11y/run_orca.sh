@@ -82,7 +82,7 @@ A11Y_BUS=$(dbus-send --session --print-reply=literal --reply-timeout=20000 --des
 LOG="$WORK/orca-debug.txt"
 : >"$LOG"
 PY=$("$HERE/pyatspi_python.sh") || { echo "FAIL no python3 on PATH runs Orca"; exit 1; }
-"$PY" "$HERE/orca_line_buffered.py" --replace --debug-file "$LOG" >"$WORK/orca.log" 2>&1 &
+"$PY" "$HERE/orca_line_buffered.py" --debug-file "$LOG" >"$WORK/orca.log" 2>&1 &
 ORCA_PID=$!
 
 # The spoken lines so far, one a line, as Orca logged them.
@@ -114,6 +114,34 @@ heard() {
 mark_now() { MARK=$(spoken | wc -l); }
 key() { xdotool key --clearmodifiers "$@"; }
 type_text() { xdotool type --delay 120 "$1"; }
+# then_hears NAME PATTERN: the check NAME that Orca goes on to say a line
+# matching PATTERN; the walk ends at the first one not heard.
+then_hears() { check "$1" heard "$2" 20 || finish; }
+# alt_chord LETTER PATTERN: Alt+LETTER as a hand plays it, Alt held until
+# Orca has said a line matching PATTERN (what the chord opened), then let
+# go. xdotool's own chord lets Alt go within microseconds of the letter;
+# passed on through the reader's key listener, the letter's release can then
+# come after Alt's, and Qt takes that Alt as pressed and let go alone, which
+# closes the menu the letter has just opened.
+alt_chord() {
+    local mark=$MARK rc
+    xdotool keydown --clearmodifiers Alt_L
+    xdotool key "$1"
+    heard "$2" 20 >/dev/null
+    rc=$?
+    xdotool keyup Alt_L
+    MARK=$mark  # the step that sent the chord checks the line itself
+    return $rc
+}
+# step NAME PATTERN COMMAND...: runs COMMAND (keys sent, text typed), then
+# the check that Orca says a line matching PATTERN after it.
+step() {
+    local name=$1 pattern=$2
+    shift 2
+    mark_now
+    "$@"
+    then_hears "$name" "$pattern"
+}
 
 check "Orca speaks (speech-dispatcher with espeak-ng on the null device)" heard "Screen reader on" 60 ||
     { sed 's/^/     | /' "$WORK/orca.log" | tail -20; finish; }
@@ -124,80 +152,64 @@ APP_PID=$!
 
 # The help window opens by itself; Enter presses its Start button.
 check "the help window comes up and is spoken" heard "Instructions for Settings utility" 60 || finish
-mark_now
-key Return
-check "Start opens the Base Address popup" heard "Base Address" 20 || finish
-check "its address field has the focus" heard "base address" 20 || finish
+step "Start opens the Base Address popup" "Base Address" key Return
+then_hears "its address field has the focus" "base address"
 
 mark_now
 key End BackSpace BackSpace BackSpace
 type_text 310
-check "the typed address is echoed" heard "^0" 20 || finish
-# Qt 6.4's bridge sends a change of description without the new text, so
-# Orca speaks the feedback when it reads the field: back to it from the text
-# area before it.
-mark_now
-key shift+Tab
-check "Shift+Tab from the field wraps round to the text area" heard "Enter the base address" 20 || finish
-mark_now
-key Tab
-check "back on the field Orca reads what the card takes: Actual: 300" heard "^Actual: 300" 20 || finish
+then_hears "the typed address is echoed" "^0"
+then_hears "right after typing, in the field, Orca says what the card takes: Actual: 300" "^Actual: 300"
+# Select all and Delete empty the field: no address is valid now.
+step "emptying the field is heard as an invalid entry" "^invalid entry" key ctrl+a Delete
+step "typed again, the address is valid once more: Actual: 300" "^Actual: 300" type_text 310
+# Orca also reads the feedback with the field: back to it from the text area
+# before it.
+step "Shift+Tab from the field wraps round to the text area" "Enter the base address" key shift+Tab
+step "back on the field Orca reads what the card takes: Actual: 300" "^Actual: 300" key Tab
 # End, then Ctrl+Left: the reader asks about the text at the caret after the
 # last character, where Qt's own line edit never answered, and then at the
 # start of the word the caret moved to.
-key End
-mark_now
-key ctrl+Left
-check "End, then Ctrl+Left is read where the caret went, and the program still answers" heard "^3$|^310" 20 ||
-    finish
+step "End, then Ctrl+Left is read where the caret went, and the program still answers" "^3$|^310" \
+    key End ctrl+Left
 
 # Tab: the jumpers come after the field, each with its position.
-mark_now
-key Tab
-check "Tab reaches A5 with its position" heard "^A5, closed" 20 || finish
-key Tab Tab Tab Tab
-check "and on to A9" heard "^A9, open" 20 || finish
-mark_now
-key space
-check "Space closes A9: its new state is spoken" heard "^checked" 20 || finish
+step "Tab reaches A5 with its position" "^A5, closed" key Tab
+step "and on to A9" "^A9, open" key Tab Tab Tab Tab
+step "Space closes A9: its new state is spoken" "^checked" key space
+then_hears "and its new position" "^A9, closed"
 
-mark_now
-key Tab
-check "Tab reaches Previous" heard "^Previous" 20 || finish
-key Tab
-check "and Next" heard "^Next" 20 || finish
-mark_now
-key space
-check "Next opens the IRQ Level popup" heard "IRQ Level dialog" 20 || finish
-check "its list has the focus" heard "^IRQ level combo box" 20 || finish
-check "and its value is spoken" heard "^None" 20 || finish
-# Down chooses the next interrupt; Orca reads the list's new value when it
-# comes back to it (Qt 6.4's bridge tells no change of a list's value that
-# Orca speaks in place).
-key Down
-mark_now
-key shift+Tab
-check "Shift+Tab from the list wraps round to the text area" heard "IRQ" 20 || finish
-mark_now
-key Tab
-check "back on the list" heard "^IRQ level combo box" 20 || finish
-check "its new value is spoken" heard "^IRQ3" 20 || finish
-mark_now
-key shift+Tab shift+Tab
-check "Shift+Tab twice reaches Done" heard "^Done" 20 || finish
-mark_now
-key space
-check "Done gives the focus back to the main window" heard "^Setup frame" 20 || finish
-check "on the IRQ Level circle" heard "^IRQ Level" 20 || finish
+step "Tab reaches Previous" "^Previous" key Tab
+step "and Next" "^Next" key Tab
+step "Next opens the IRQ Level popup" "IRQ Level dialog" key space
+then_hears "its list has the focus" "^IRQ level combo box"
+then_hears "and its value is spoken" "^None"
+# Down and Up change the choice in place, each change spoken at once.
+step "Down chooses IRQ3, spoken in place" "^IRQ3" key Down
+step "Up goes back to None, spoken in place" "^None" key Up
+step "Shift+Tab from the list wraps round to the text area" "IRQ" key shift+Tab
+step "Shift+Tab again reaches Done" "^Done" key shift+Tab
+step "Done gives the focus back to the main window" "^Setup frame" key space
+then_hears "on the IRQ Level circle" "^IRQ Level"
 
-mark_now
-key alt+s
-check "Alt+S opens the Settings menu" heard "Settings menu|DAC Range" 20 || finish
-check "the menu stays open: Down reads its next entry" bash -c "xdotool key Down; exit 0" && heard "Base Address" 20 ||
-    finish
-mark_now
-key Left
-check "Left goes on to the File menu" heard "File|Exit" 20 || finish
+# A three-pin jumper, through the Settings menu: Space moves its shunt, and
+# the new pair is spoken.
+step "Alt+S opens the Settings menu" "Settings menu|DAC Range" alt_chord s "Settings menu|DAC Range"
+step "the menu stays open: Down reads its next entry" "Base Address" key Down
+step "and on to DAC Range (CH1 & CH2)" "CH1 & CH2|CH1 and CH2" key Down Down
+step "Enter opens its popup" "DAC Range \\(CH1" key Return
+then_hears "its span list has the focus" "^span combo box"
+step "Tab reaches the polarity list" "^polarity combo box" key Tab
+step "Tab reaches a three-pin jumper with its pair" "^(span|polarity), (left|right) pair" key Tab
+jumper=$(spoken | sed -n "${MARK}p" | sed -E 's/^(span|polarity), (left|right) pair.*/\1 \2/')
+moved=right
+[ "${jumper#* }" = right ] && moved=left
+step "Space moves its shunt: the new pair is spoken" "^${jumper% *}, $moved pair" key space
+step "Tab goes on past the other jumper, Previous and Next to Done" "^Done" key Tab Tab Tab Tab
+step "Done gives the focus back to the popup's circle" "^DAC Range \\(CH1" key space
+
+step "Alt+S opens the Settings menu again" "Settings menu|DAC Range" alt_chord s "Settings menu|DAC Range"
+step "Left goes on to the File menu" "File|Exit" key Left
 key x
 
 # E&xit ends the program by itself, with exit code 0 and no sanitizer report.

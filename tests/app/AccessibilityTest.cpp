@@ -211,6 +211,37 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
     EXPECT_EQ(Face(popup->DoneButton())->role(), QAccessible::Button);
 }
 
+// A reader typing into the address field (an on-screen keyboard, dictation)
+// meets the key filter as typed keys do; its new text for the whole field
+// (AT-SPI's SetTextContents) is judged as a paste is. Either way the field
+// tells what the card takes, or that no address is valid.
+TEST_F(AccessibilityTest, AReaderTypesThroughTheKeyFilterAndSetsTextAsAPaste)
+{
+    Open("BaseHighlight");
+    QAccessibleInterface* field = Face(form->BaseEdit);
+    QAccessibleEditableTextInterface* writer = field->editableTextInterface();
+    ASSERT_NE(writer, nullptr);
+    auto jumpersShow = [&](unsigned address) {
+        for (int n = 0; n < 5; ++n)
+            if (form->BaseJumpers[n]->Closed() != !(address & (0x20u << n)))
+                return false;
+        return true;
+    };
+    writer->deleteText(0, field->textInterface()->characterCount());
+    EXPECT_EQ(form->BaseEdit->Text(), QString());
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("invalid entry"));
+
+    writer->insertText(0, QStringLiteral("3g1 -b"));
+    EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("31B"));
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("Actual: 300"));
+    EXPECT_TRUE(jumpersShow(0x300));
+
+    writer->replaceText(0, field->textInterface()->characterCount(), QStringLiteral("0x2A0"));
+    EXPECT_EQ(form->BaseEdit->Text(), QStringLiteral("0x2A0"));
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("invalid entry"));
+    EXPECT_TRUE(jumpersShow(0x300)) << "invalid text leaves the jumpers alone";
+}
+
 TEST_F(AccessibilityTest, WrappedWidgetsSpeakAsTheirControl)
 {
     TPopupForm* popup = Open("BaseHighlight");

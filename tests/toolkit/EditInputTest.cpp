@@ -1,12 +1,16 @@
 // The ways text reaches an edit besides a plain key press: chords that no
-// shortcut takes, and what an input method commits and composes. Each meets
-// the key hook as a typed character does; shortcuts and menu access keys
-// come first and never reach it.
+// shortcut takes, what an input method commits and composes, and what a
+// screen reader or another assistive technology writes. Each meets the key
+// hook as a typed character does, but for a reader's replacement of the
+// text, which is a paste; shortcuts and menu access keys come first and
+// never reach it.
 #include "Edit.h"
 #include "Form.h"
 #include "MainMenu.h"
+#include "Memo.h"
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -138,6 +142,62 @@ TEST_F(EditInputTest, InputMethodTextMeetsTheHook)
     edit->OnKeyPress = nullptr;
     Commit(QStringLiteral("z\u00e9"));
     EXPECT_EQ(edit->Text(), QStringLiteral("ayyz\u00e9"));
+}
+
+// A reader's insertion (an on-screen keyboard, dictation) is typed through
+// the hook, character by character, at the offset it names, whatever the
+// selection; its replacement of a stretch, the whole text included (AT-SPI's
+// SetTextContents), goes in as a paste does, unfiltered, as one change.
+// Read-only text takes neither, nor does a read-only text area.
+TEST_F(EditInputTest, ReadersTypeThroughTheHookAndReplaceAsAPasteDoes)
+{
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetText(QStringLiteral("ab"));
+    line->setSelection(0, 2);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleEditableTextInterface* writer = iface->editableTextInterface();
+    ASSERT_NE(writer, nullptr);
+    changes = 0;
+
+    writer->insertText(1, QStringLiteral("xz\bq"));
+    EXPECT_EQ(asked, QStringLiteral("xz\bq"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("ayqb")) << "refused: z; a backspace removes nothing";
+    EXPECT_EQ(changes, 2) << "one change per character let in, as typed";
+    EXPECT_EQ(line->cursorPosition(), 3);
+    writer->insertText(99, QStringLiteral("x"));
+    writer->insertText(-5, QStringLiteral("\U0001F600"));  // no byte of the code page: never asked, refused
+    EXPECT_EQ(edit->Text(), QStringLiteral("ayqby"));
+    EXPECT_EQ(asked, QStringLiteral("xz\bqx"));
+
+    asked.clear();
+    changes = 0;
+    writer->replaceText(1, 3, QStringLiteral("x z"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("ax zby"));
+    writer->replaceText(0, iface->textInterface()->characterCount(), QStringLiteral("zz-"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("zz-"));
+    writer->deleteText(2, 99);
+    EXPECT_EQ(edit->Text(), QStringLiteral("zz"));
+    EXPECT_EQ(asked, QString()) << "a replacement is never filtered";
+    EXPECT_EQ(changes, 3) << "each replacement is one change";
+    line->undo();
+    EXPECT_EQ(edit->Text(), QStringLiteral("zz-"));
+
+    edit->SetReadOnly(true);
+    writer->insertText(0, QStringLiteral("a"));
+    writer->replaceText(0, 3, QStringLiteral("b"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("zz-"));
+    EXPECT_EQ(asked, QString());
+
+    auto* memo = new TMemo(form.get());
+    memo->SetParent(form.get());
+    memo->SetMemoText(QStringLiteral("help"));
+    memo->SetReadOnly(true);
+    QAccessibleEditableTextInterface* memoWriter = QAccessible::queryAccessibleInterface(memo)->editableTextInterface();
+    ASSERT_NE(memoWriter, nullptr);
+    memoWriter->insertText(0, QStringLiteral("no "));
+    memoWriter->replaceText(0, 4, QStringLiteral("none"));
+    EXPECT_EQ(memo->MemoText(), QStringLiteral("help"));
 }
 
 }  // namespace
