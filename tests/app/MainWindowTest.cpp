@@ -530,3 +530,32 @@ TEST_F(MainWindowTest, PreviousAndNextWrapAroundEachGroup)
         shown()->DoneButton()->Click();
     }
 }
+
+// While the popup of a link group is the active window, every circle of the
+// group shows its glow on the board, not only the one the pointer is on; the
+// other groups rest.
+TEST_F(MainWindowTest, EveryLinkedCircleGlowsWhileTheirPopupIsActive)
+{
+    TBoardHighlight* pointed = Circle("Range2Highlight");
+    pointed->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* popup = pointed->Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return pointed->PopupActive(); }));
+    ProcessEvents();
+    const QImage board = form->BoardImage1->grab().toImage();
+    const qreal ratio = board.devicePixelRatio();
+    // Four pixels in from the left of a 65 x 25 circle, on its middle row, the
+    // ring peaks: the glow turns that pixel white, the other looks tint it.
+    auto ringPeak = [&](const char* name) {
+        TBoardHighlight* c = Circle(name);
+        const QPoint at(static_cast<int>((c->Left() + 4 + 0.5) * ratio),
+                        static_cast<int>((c->Top() + 12 + 0.5) * ratio));
+        return QColor(board.pixel(at));
+    };
+    for (const char* name : {"Range4Highlight", "Range1Highlight", "Range2Highlight", "Range3Highlight",
+                             "Range5Highlight", "Range6Highlight"})
+        EXPECT_EQ(ringPeak(name), QColor(Qt::white)) << name << " does not glow";
+    for (const char* name : {"BoardHighlight1", "BoardHighlight2"})
+        EXPECT_NE(ringPeak(name), QColor(Qt::white)) << name << " glows with another group's popup";
+}
