@@ -46,6 +46,7 @@ public:
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
+    // Unconditional: a picture is copied whole, never compared.
     void SetPicture(const TPicture& p) { picture_.Assign(p); }
     // The stored layout names the photograph by its resource or file path.
     QString PictureSource() const { return pictureSource_; }

@@ -79,6 +79,10 @@ private:
     void Remove(TComponent* child);
     void Index(TComponent* child);
     void Unindex(TComponent* child);
+    // The child as indexed under a name it no longer has.
+    void Unindex(TComponent* child, const String& name);
+    // Another component of the same owner already has the name.
+    bool NameTakenByAnother(const String& name) const;
 
     TComponent* owner_ = nullptr;
     String name_;

@@ -300,6 +300,7 @@ private:
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
     TStateAnnouncer announced_;
+    String accessName_;  // what SetAccessName gave Qt's widget
     QPointer<TControl> describedBy_;
     std::vector<QPointer<TControl>> describes_;  // controls this one describes
     bool accessInvalid_ = false;

@@ -182,11 +182,11 @@ void TForm::FocusControl(TWinControl* c)
 
 void TForm::SetMenu(TMainMenu* menu)
 {
-    if (menu == menu_)
+    TMainMenu* const old = menu_;
+    if (!Change(menu_, menu))
         return;
-    if (menu_ && menu_->MenuBar())
-        menu_->MenuBar()->setParent(nullptr);
-    menu_ = menu;
+    if (old && old->MenuBar())
+        old->MenuBar()->setParent(nullptr);
     if (menu_) {
         QMenuBar* bar = menu_->CreateMenuBar();
         bar->setParent(this);

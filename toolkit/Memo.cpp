@@ -31,6 +31,8 @@ String TMemo::MemoText() const { return edit_->toPlainText(); }
 
 void TMemo::SetMemoText(const String& text)
 {
+    // Unconditional: the text lives in Qt's widget, which tells its readers
+    // only of a real change.
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     edit_->setPlainText(t);

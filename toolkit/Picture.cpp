@@ -140,6 +140,7 @@ void TJPEGImage::LoadFromFile(const QString& path)
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> g)
 {
+    // Unconditional: a graphic handed over is never the one the picture owns.
     graphic_ = std::move(g);
     Changed();
 }

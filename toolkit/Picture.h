@@ -18,11 +18,10 @@ public:
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; }
+    void SetTransparent(bool v) { Change(transparent_, v); }
     // No graphic here carries a colour palette; the mark exists so owners can
     // clear it the way they would after realising one.
-    bool PaletteModified() const { return paletteModified_; }
-    void SetPaletteModified(bool v) { paletteModified_ = v; }
+    void SetPaletteModified(bool v) { Change(paletteModified_, v); }
     virtual bool IsMetafileOrIcon() const { return false; }
 
     // The decoded pixels, 32 bits per pixel; null when empty.
