@@ -55,7 +55,6 @@ public:
     double AspectRatio() const { return aspectRatio_; }
     int OriginLeft() const { return originLeft_; }
     int OriginTop() const { return originTop_; }
-    bool Opaque() const { return opaque_; }
     bool Painting() const { return painting_; }
 
     TRect PictureRect() const;

@@ -19,7 +19,6 @@ struct TestAccess {
 
     // Repaints the control has asked for so far: writing a property's current
     // value asks for none.
-    static int InvalidateCount(const TControl& c) { return c.invalidateCount_; }
 
     // Wrapped widgets, the driver library and the support component.
 

@@ -110,7 +110,6 @@ public:
 struct THandlerTable {
     std::map<String, TNotifyEvent> Notify;
     std::map<String, TKeyPressEvent> KeyPress;
-    std::map<String, TCloseEvent> Close;
 };
 
 // Binds the named handler to whichever slot the event names; false when the

@@ -286,11 +286,7 @@ void TControl::SetHint(const String& h)
     setToolTip(h);
 }
 
-void TControl::Invalidate()
-{
-    ++invalidateCount_;
-    update();
-}
+void TControl::Invalidate() { update(); }
 
 void TControl::BringToFront() { raise(); }
 

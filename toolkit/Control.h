@@ -295,7 +295,6 @@ private:
     bool parentFont_ = true;
     String hint_;
     bool showHint_ = false;
-    int invalidateCount_ = 0;  // repaints asked for
     TCanvas* canvas_ = nullptr;
     QWidget* inner_ = nullptr;
     bool pressed_ = false;

@@ -36,12 +36,7 @@ public:
     {
         RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
     }
-    static bool IsRegistered(const String& className);
     static TComponent* CreateComponent(const String& className, TComponent* owner);
-
-    // The JSON value a property holds now, in the layout's own notation (for
-    // the check that a layout stores no default).
-    static QJsonValue PropertyAsJson(TComponent* c, const String& property);
 
 private:
     struct Fixup {

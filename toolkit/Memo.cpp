@@ -27,8 +27,6 @@ void TMemo::AddLine(const String& line)
     SetLines(lines);
 }
 
-String TMemo::MemoText() const { return edit_->toPlainText(); }
-
 void TMemo::SetMemoText(const String& text)
 {
     // Unconditional: the text lives in Qt's widget, which tells its readers

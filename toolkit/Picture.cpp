@@ -89,8 +89,6 @@ QImage DecodeJPEG(const QByteArray& data)
     return d.image;
 }
 
-void TJPEGImage::LoadFromData(const QByteArray& data) { image_ = DecodeJPEG(data); }
-
 namespace {
 QImage ReadAndDecode(const QString& path)
 {

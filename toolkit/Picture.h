@@ -44,7 +44,6 @@ public:
 class TJPEGImage : public TGraphic {
 public:
     TJPEGImage() = default;
-    void LoadFromData(const QByteArray& data);
     void LoadFromFile(const QString& path);  // Qt resource paths work too
     // Reads the picture at path and starts decoding it on a second thread;
     // the next LoadFromFile of that path takes the result (or its error)

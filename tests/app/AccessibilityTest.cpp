@@ -203,7 +203,7 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
     for (int n = 0; n < 5; ++n)
         EXPECT_EQ(Face(form->BaseJumpers[n])->state().checked, closed[n]) << "A" << n + 5;
 
-    QAccessibleInterface* memo = Face(popup->StatusMemo());
+    QAccessibleInterface* memo = Face(StatusMemoOf(popup));
     EXPECT_TRUE(memo->state().readOnly);
     EXPECT_TRUE(memo->textInterface()
                     ->text(0, memo->textInterface()->characterCount())
@@ -247,7 +247,7 @@ TEST_F(AccessibilityTest, WrappedWidgetsSpeakAsTheirControl)
     TPopupForm* popup = Open("BaseHighlight");
     EXPECT_EQ(Accessibility::FaceOf(form->BaseEdit->findChild<QLineEdit*>()), form->BaseEdit);
     EXPECT_EQ(Accessibility::FaceOf(popup->DoneButton()->findChild<QPushButton*>()), popup->DoneButton());
-    EXPECT_EQ(Accessibility::FaceOf(popup->StatusMemo()->findChild<QPlainTextEdit*>()->verticalScrollBar()), nullptr);
+    EXPECT_EQ(Accessibility::FaceOf(StatusMemoOf(popup)->findChild<QPlainTextEdit*>()->verticalScrollBar()), nullptr);
     EXPECT_EQ(Accessibility::FaceOf(popup->ClientWidget()), popup);
     // The panel only groups: it stands for nothing of its own.
     EXPECT_EQ(Accessibility::FaceOf(F<TControl>("BasePanel")), popup);

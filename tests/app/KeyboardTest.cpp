@@ -134,7 +134,7 @@ TEST_F(KeyboardTest, APopupIsWalkedByTabAndItsJumpersToggledBySpace)
     EXPECT_EQ(walk, (QStringList{"base address", "A5, closed", "A6, closed", "A7, closed", "A8, open", "A9, open",
                                  "Previous", "Next", "Done", QString(), "base address"}));
     Key(Qt::Key_Backtab);
-    EXPECT_EQ(Focused(), p->StatusMemo());
+    EXPECT_EQ(Focused(), StatusMemoOf(p));
 
     // Back to A9 and Space: the jumper closes first, then its handler rewrites
     // the address.

@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
         EXPECT_EQ(popup->ClientWidth(), std::max(c.width, 194 - frame.Width)) << c.circle;
         EXPECT_EQ(popup->ClientHeight(), std::max(c.height, 122 - frame.Height)) << c.circle;
         EXPECT_EQ(popup->Tag(), static_cast<int>(h->HighlightType()));
-        EXPECT_EQ(popup->StatusMemo()->Lines(), h->RadioPanel()->Lines());
+        EXPECT_EQ(StatusMemoOf(popup)->Lines(), h->RadioPanel()->Lines());
         h->ClosePopup();
     }
 }
@@ -215,10 +215,10 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
         names << p->Controls(i)->Name();
     EXPECT_EQ(names,
               (QStringList{"BasePanel", "PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}));
-    EXPECT_EQ(p->PreviousButton()->BoundsRect(), Bounds(6, 218, 58, 25));
-    EXPECT_EQ(p->NextButton()->BoundsRect(), Bounds(67, 218, 58, 25));
+    EXPECT_EQ(PreviousButtonOf(p)->BoundsRect(), Bounds(6, 218, 58, 25));
+    EXPECT_EQ(NextButtonOf(p)->BoundsRect(), Bounds(67, 218, 58, 25));
     EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(129, 218, 58, 25));
-    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 181, 58));
+    EXPECT_EQ(StatusMemoOf(p)->BoundsRect(), Bounds(6, 154, 181, 58));
     EXPECT_EQ(p->PopupStatus->BoundsRect(), Bounds(0, 243, 193, 19));
     EXPECT_EQ(h->RadioPanel()->BoundsRect(), Bounds(0, 0, 193, 153));
     EXPECT_TRUE(h->RadioPanel()->FinalAnchorsApplied());
@@ -231,8 +231,8 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
     p->SetClientWidth(293);
     p->SetClientHeight(362);
     EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(229, 318, 58, 25));
-    EXPECT_EQ(p->NextButton()->Left(), 117);
-    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 281, 158));
+    EXPECT_EQ(NextButtonOf(p)->Left(), 117);
+    EXPECT_EQ(StatusMemoOf(p)->BoundsRect(), Bounds(6, 154, 281, 158));
 }
 
 TEST_F(MainWindowTest, LinkedCirclesShareOnePopupAndPanel)
@@ -387,14 +387,14 @@ TEST_F(MainWindowTest, NextAndPreviousWalkTheGroup)
         for (TForm* f : TForm::Forms())
             if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
                 shown = f;
-        dynamic_cast<TPopupForm*>(shown)->NextButton()->Click();
+        NextButtonOf(dynamic_cast<TPopupForm*>(shown))->Click();
     }
     EXPECT_EQ(walk,
               (QStringList{"Base Address", "IRQ Level", "DAC Range (CH1  CH2)", "Power Source Select", "DAC Range"}));
     EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
     EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
     EXPECT_FALSE(Entry(*form, "&Settings", "DAC Range")->Checked());
-    Circle("BaseHighlight")->Popup()->PreviousButton()->Click();
+    PreviousButtonOf(Circle("BaseHighlight")->Popup())->Click();
     EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
 }
 
@@ -520,11 +520,11 @@ TEST_F(MainWindowTest, PreviousAndNextWrapAroundEachGroup)
         SCOPED_TRACE(c.group);
         Choose(QString::fromLatin1(c.group), QString::fromLatin1(c.first));
         ASSERT_EQ(ShownPopups(), QStringList{c.first});
-        shown()->PreviousButton()->Click();
+        PreviousButtonOf(shown())->Click();
         EXPECT_EQ(ShownPopups(), QStringList{c.last});
         EXPECT_TRUE(Entry(*form, c.group, c.last)->Checked());
         ASSERT_NE(shown(), nullptr);
-        shown()->NextButton()->Click();
+        NextButtonOf(shown())->Click();
         EXPECT_EQ(ShownPopups(), QStringList{c.first});
         ASSERT_NE(shown(), nullptr);
         shown()->DoneButton()->Click();
