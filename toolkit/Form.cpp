@@ -63,6 +63,7 @@ const TControl* TForm::CentredOn() const
 
 void TForm::SetVisible(bool v)
 {
+    // Unconditional: the window's own showing acts on the current value too.
     // Hiding the active window deactivates it now, not when the window
     // system gets round to telling.
     if (!v && active_) {

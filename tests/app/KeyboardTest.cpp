@@ -36,6 +36,15 @@
 #include <thread>
 
 namespace {
+// The dotted frame of a control that holds the keyboard focus, black and
+// white by turns along its edge, as the control's own pixels show it.
+bool ShowsFocusFrame(TControl* control)
+{
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(0, 0) == qRgb(0, 0, 0) && image.pixel(static_cast<int>(1.5 * ratio), 0) == qRgb(255, 255, 255);
+}
+
 QAccessibleInterface* Face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 class KeyboardTest : public SeamTest {
@@ -154,7 +163,7 @@ TEST_F(KeyboardTest, APopupIsWalkedByTabAndItsJumpersToggledBySpace)
     Key(Qt::Key_Space);
     ASSERT_TRUE(WaitUntil([&] { return !p->isVisible(); }));
     EXPECT_TRUE(WaitUntil([&] { return Focused() == base; })) << "the focus is back on the circle that owns the popup";
-    EXPECT_TRUE(base->FocusShown());
+    EXPECT_TRUE(ShowsFocusFrame(base));
 }
 
 // Enter on a circle clicks it too. A popup of a list gives the list the focus,
@@ -191,14 +200,14 @@ TEST_F(KeyboardTest, TheFocusFrameShowsToKeyboardUsersOnly)
     QTest::mouseMove(form.get(), QPoint(2, 2));  // the pointer was used last
     base->TakeFocus(true);
     ASSERT_EQ(Focused(), base);
-    EXPECT_FALSE(base->FocusShown());
+    EXPECT_FALSE(ShowsFocusFrame(base));
     EXPECT_EQ(base->grab().toImage(), rest) << "a focus given while the pointer is in use shows nothing";
 
     Key(Qt::Key_Tab);  // to the IRQ circle, by the keyboard
-    EXPECT_TRUE(irq->FocusShown());
+    EXPECT_TRUE(ShowsFocusFrame(irq));
     Key(Qt::Key_Backtab);
     ASSERT_EQ(Focused(), base) << FocusedName().toStdString();
-    ASSERT_TRUE(base->FocusShown());
+    ASSERT_TRUE(ShowsFocusFrame(base));
     const QImage framed = base->grab().toImage();
     EXPECT_NE(framed, rest);
     // The frame runs round the edge, dots of black and white; inside it the
