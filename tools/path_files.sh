@@ -33,9 +33,17 @@ files() {
     (cd "$BUILD" && find . -name '*.gcda' -print0 | xargs -0 gcov -n 2>/dev/null) |
         awk -v root="$ROOT/" '/^File /{ f = $2; gsub(/\x27/, "", f) }
              /^Lines executed:/ && f ~ /\.cpp$/ && f !~ /_autogen|\/usr\/|\.rcc\// {
-                 split($2, p, ":"); if (p[2] + 0 > 0) { sub(root, "", f); print f } }' | sort -u | tee "$BUILD/path-$1.txt" | sed 's/^/   /'
+                 split($2, p, ":"); if (p[2] + 0 > 0) { sub(root, "", f); print f } }
+             /^Lines executed:/ { f = "" }' | sort -u | tee "$BUILD/path-$1.txt" | sed 's/^/   /'
     echo "   ($(wc -l <"$BUILD/path-$1.txt") files)"
-    find "$BUILD" -name '*.gcda' -delete
+    # And which of their functions ran, for a closer look.
+    (cd "$BUILD" && find . -name '*.gcda' -print0 | xargs -0 gcov -n -f 2>/dev/null) |
+        awk '/^Function /{ fn = $0; sub(/^Function \x27/, "", fn); sub(/\x27$/, "", fn) }
+             /^File /{ fn = "" }
+             /^Lines executed:/ && fn != "" { split($2, p, ":"); if (p[2] + 0 > 0) print fn; fn = "" }' |
+        c++filt | sort -u >"$BUILD/path-$1-functions.txt"
+    # PATH_FILES_KEEP=NAME keeps that path's counts, for gcov by hand.
+    [ "${PATH_FILES_KEEP:-}" = "$1" ] || find "$BUILD" -name '*.gcda' -delete
     gcov_call __gcov_reset
 }
 
