@@ -1,7 +1,8 @@
 // The arithmetic of a top-level window's size and place: its frame, the area
-// inside the frame, centring, and the corrections due once the window manager
-// has told the real frame. Plain numbers in, plain numbers out, so every rule
-// can be checked without a window; TForm applies the results.
+// inside the frame, centring, keeping inside an area, and the window rule
+// (TWindowPlace) that decides every step of a window's life. Plain numbers
+// in, plain numbers out, so every rule can be checked without a window;
+// TFramedWindow carries out what it decides.
 #pragma once
 
 #include "Types.h"

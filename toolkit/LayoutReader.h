@@ -4,7 +4,8 @@
 // order the class declares them, whatever the file's order; references to
 // other components are resolved once the whole tree exists. Each class is
 // made by the factory its own layer registers (RegisterToolkitClasses,
-// RegisterSetupControls); the reader itself knows no control.
+// RegisterSetupControls); of controls the reader knows only their parent and
+// bounds, of forms only the handlers they publish.
 #pragma once
 
 #include "Component.h"
