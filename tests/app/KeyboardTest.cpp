@@ -14,6 +14,7 @@
 #include "Memo.h"
 #include "PopupForm.h"
 #include "SetupSupporter.h"
+#include "ShownMainWindow.h"
 #include "TechForm.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
@@ -47,24 +48,16 @@ bool ShowsFocusFrame(TControl* control)
 
 QAccessibleInterface* Face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-class KeyboardTest : public SeamTest {
+class KeyboardTest : public ShownMainWindowTest {
 protected:
     void SetUp() override
     {
-        SeamTest::SetUp();
-        Seam().screen = {1280, 1024};
-        form = std::make_unique<TMainForm>(nullptr);
-        form->ShowWindow();
-        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
+        ShownMainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         form->SetFocus();
         ASSERT_TRUE(WaitUntil([this] { return form->isActiveWindow(); }));
     }
-    void TearDown() override
-    {
-        form.reset();
-        SeamTest::TearDown();
-    }
-    TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
     // The key goes where the keyboard focus is, as the window system sends it.
     static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -83,7 +76,6 @@ protected:
         QObject* o = Focused();
         return o && Face(o) ? Face(o)->text(QAccessible::Name) : QStringLiteral("(nothing)");
     }
-    std::unique_ptr<TMainForm> form;
 };
 }  // namespace
 

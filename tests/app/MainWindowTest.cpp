@@ -12,6 +12,7 @@
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
+#include "ShownMainWindow.h"
 #include "TechForm.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -65,22 +66,9 @@ int PopupCount()
     return n;
 }
 
-class MainWindowTest : public SeamTest {
+class MainWindowTest : public ShownMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        SeamTest::SetUp();
-        Seam().screen = {1280, 1024};
-        form = std::make_unique<TMainForm>(nullptr);
-        form->ShowWindow();
-        // The first paint prepares the circles, the last of them last.
-        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
-    }
-    void TearDown() override { form.reset(); }
-    TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
     void Choose(const QString& group, const QString& title) { Entry(*form, group, title)->Click(); }
-
-    std::unique_ptr<TMainForm> form;
 };
 }  // namespace
 

@@ -20,6 +20,8 @@ import pathlib
 import re
 import sys
 
+from cpp_text import body_at, strip_comments
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 DOC = ROOT / "docs" / "ARCHITECTURE.md"
 UNIT_FOLDERS = ("app", "setupctrls", "toolkit", "driver")
@@ -41,23 +43,6 @@ def sources(suffixes, folders=CODE_FOLDERS):
                 yield p
     for extra in ("CMakeLists.txt", "Makefile"):
         yield ROOT / extra
-
-
-def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
-
-
-def body_at(text, open_at):
-    depth = 0
-    for i in range(open_at, len(text)):
-        if text[i] == "{":
-            depth += 1
-        elif text[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[open_at + 1 : i]
-    return text[open_at + 1 :]
 
 
 def scopes(texts):

@@ -26,6 +26,8 @@ import pathlib
 import re
 import sys
 
+from cpp_text import body_at, strip_comments
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 FOLDERS = ("toolkit", "setupctrls", "app")
 # A setter's head: inline in a class (its class is found around it) or
@@ -36,22 +38,6 @@ HEAD = re.compile(
     re.M,
 )
 CLASS = re.compile(r"^(?:class|struct)\s+(\w+)\b[^;]*$", re.M)
-
-
-def strip_comments(text):
-    return re.sub(r"//[^\n]*", "", text)
-
-
-def body_after(text, open_at):
-    depth = 0
-    for i in range(open_at, len(text)):
-        if text[i] == "{":
-            depth += 1
-        elif text[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[open_at + 1 : i]
-    raise ValueError("unbalanced braces")
 
 
 def parameters(params):
@@ -147,7 +133,7 @@ def setters():
                 # The comment right above a setter written on one line counts
                 # as its own.
                 above = re.search(r"((?:^[ \t]*//[^\n]*\n)*)\Z", text[: m.start()], re.M).group(1)
-                body = above + body_after(text, m.end() - 1)
+                body = above + body_at(text, m.end() - 1)
                 yield f"{path.relative_to(ROOT)}:{line}", f"{cls}::{m.group(2)}", body, names
 
 
