@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         h.Notify[QStringLiteral("Clicked")] = [](TObject*) {};
         h.Notify[QStringLiteral("Changed")] = [](TObject*) {};
         h.KeyPress[QStringLiteral("KeyPressed")] = [](TObject*, char& key) { key = 0; };
-        h.Close[QStringLiteral("Closing")] = [](TObject*, TCloseAction& action) { action = caHide; };
         try {
             TLayoutReader(&form, form.Handlers()).Read(Bytes(data, size));
         } catch (const ELayoutError&) {}

@@ -84,14 +84,22 @@ std::vector<TBoardHighlight*> TBoardHighlight::LinkedCircles() const
 void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
 {
     // A panel may be shared only within one link group: another is refused.
-    if (TWinControl* parent = Parent(); panel && parent) {
-        for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
-            auto* c = AsCircle(parent->Controls(i));
-            if (c && c != this && c->radioPanel_ == panel && !IsLinkedWith(c))
-                return;
-        }
-    }
+    if (SharedOutsideTheGroup(panel))
+        return;
     Change(radioPanel_, panel);
+}
+
+bool TBoardHighlight::SharedOutsideTheGroup(const TRadioPanel* panel) const
+{
+    const TWinControl* parent = Parent();
+    if (!panel || !parent)
+        return false;
+    for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
+        const TBoardHighlight* c = AsCircle(parent->Controls(i));
+        if (c && c != this && c->radioPanel_ == panel && !IsLinkedWith(c))
+            return true;
+    }
+    return false;
 }
 
 bool TBoardHighlight::IsReference(const String& property) const

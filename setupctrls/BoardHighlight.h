@@ -62,6 +62,8 @@ public:
     // The link group this circle belongs to, itself included, in child order.
     std::vector<TBoardHighlight*> LinkGroup() const;
     bool IsLinkedWith(const TBoardHighlight* other) const;
+    // Another circle, not linked with this one, already shows the panel.
+    bool SharedOutsideTheGroup(const TRadioPanel* panel) const;
 
     // Makes the three looks afresh over what the board shows beneath the
     // circle now; each is blended when it is first shown.

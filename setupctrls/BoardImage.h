@@ -46,6 +46,7 @@ public:
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
+    // Unconditional: a picture is copied whole, never compared.
     void SetPicture(const TPicture& p) { picture_.Assign(p); }
     // The stored layout names the photograph by its resource or file path.
     QString PictureSource() const { return pictureSource_; }
@@ -54,7 +55,6 @@ public:
     double AspectRatio() const { return aspectRatio_; }
     int OriginLeft() const { return originLeft_; }
     int OriginTop() const { return originTop_; }
-    bool Opaque() const { return opaque_; }
     bool Painting() const { return painting_; }
 
     TRect PictureRect() const;

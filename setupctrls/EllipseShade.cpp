@@ -237,14 +237,14 @@ TRingWeights RingWeightsVector(int W, int H) { return MakeRingWeights(W, H, Ring
 
 const TShadePath& PlainShadePath()
 {
-    static const TShadePath path{"plain", RingWeightsPlain, ShadeLookPlain};
+    static const TShadePath path{RingWeightsPlain, ShadeLookPlain};
     return path;
 }
 
 const TShadePath* VectorShadePath()
 {
 #if defined(VX_SHADE_AVX2)
-    static const TShadePath path{"AVX2", RingWeightsVector, ShadeLookAvx2};
+    static const TShadePath path{RingWeightsVector, ShadeLookAvx2};
     if (HaveAvx2())
         return &path;
 #endif

@@ -6,7 +6,6 @@
 #include "EllipseShade.h"
 
 struct TShadePath {
-    const char* Name;
     TRingWeights (*Weights)(int width, int height);
     void (*Shade)(const TLook& look, const TRingWeights& weights, TColor color);
 };

@@ -40,21 +40,21 @@ void TPopupForm::BuildChildren(int memoHeight, const QStringList& lines)
         return b;
     };
     TPopupCircle* h = highlight_;
-    previous_ = button("PreviousButton", "Previous", kMargin, akLeft | akBottom,
-                       [h](TObject* sender) { h->PreviousButtonClick(sender); });
-    next_ = button("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom,
-                   [h](TObject* sender) { h->NextButtonClick(sender); });
+    button("PreviousButton", "Previous", kMargin, akLeft | akBottom,
+           [h](TObject* sender) { h->PreviousButtonClick(sender); });
+    button("NextButton", "Next", (cw - kButtonWidth) / 2, akBottom,
+           [h](TObject* sender) { h->NextButtonClick(sender); });
     done_ = button("DoneButton", "Done", cw - kDoneFromRight, akRight | akBottom,
                    [h](TObject* sender) { h->DoneButtonClick(sender); });
 
-    memo_ = new TMemo(this);
-    memo_->SetName(QStringLiteral("StatusMemo"));
-    memo_->SetParent(this);
-    memo_->SetBounds(kMargin, ch - kMemoAbove - memoHeight, cw - 2 * kMargin, memoHeight);
-    memo_->SetAnchors(akLeft | akTop | akRight | akBottom);
-    memo_->SetReadOnly(true);
-    memo_->SetScrollBars(ssVertical);
-    memo_->SetLines(lines);
+    auto* memo = new TMemo(this);
+    memo->SetName(QStringLiteral("StatusMemo"));
+    memo->SetParent(this);
+    memo->SetBounds(kMargin, ch - kMemoAbove - memoHeight, cw - 2 * kMargin, memoHeight);
+    memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(ssVertical);
+    memo->SetLines(lines);
 }
 
 bool TPopupForm::ContainsScreenPoint(TPoint p) const { return Bounds(Left(), Top(), Width(), Height()).Contains(p); }

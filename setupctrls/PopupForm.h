@@ -30,9 +30,6 @@ public:
     // popup has now; memoHeight is the text area's height.
     void BuildChildren(int memoHeight, const QStringList& lines);
     TButton* DoneButton() const { return done_; }
-    TButton* PreviousButton() const { return previous_; }
-    TButton* NextButton() const { return next_; }
-    TMemo* StatusMemo() const { return memo_; }
 
     // The pointer left the popup or a control inside it.
     void PointerLeft() override;
@@ -51,9 +48,6 @@ protected:
 
 private:
     TPopupCircle* const highlight_;
-    TButton* previous_ = nullptr;
-    TButton* next_ = nullptr;
     TButton* done_ = nullptr;
-    TMemo* memo_ = nullptr;
     bool closeOnLeave_ = false;
 };

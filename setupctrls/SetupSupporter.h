@@ -84,8 +84,6 @@ public:
     // The places a calibration run reports to, in the order they were added.
     void AddCalibSet(const TCalibSet& set) { calibSets_.push_back(set); }
     const std::vector<TCalibSet>& CalibSets() const { return calibSets_; }
-    // Begins a run: a pass every timer tick until it ends.
-    void StartCalibration() { SetCalibrating(true); }
     // Writes a channel's result into every set's channel list, as item number
     // Channel: "Channel <n>", a tab, then the text. A list without that item
     // is an error.

@@ -15,13 +15,7 @@
 #include <iterator>
 
 struct TestAccess {
-    // Controls and windows (toolkit).
-
-    // Repaints the control has asked for so far: writing a property's current
-    // value asks for none.
-    static int InvalidateCount(const TControl& c) { return c.invalidateCount_; }
-
-    // Wrapped widgets, the driver library and the support component.
+    // Windows (toolkit), the driver library and the support component.
 
     // The window system has told the window its frame (until then it goes by
     // a guess).

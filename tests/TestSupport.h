@@ -4,12 +4,20 @@
 
 #include "Seams.h"
 
+#include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
+class QAction;
+class QWidget;
 class QLineEdit;
+class TMenuItem;
+class TButton;
+class TMemo;
+class TPopupForm;
 
 void RegisterAllClasses();
 
@@ -53,3 +61,31 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 5000);
 // over its selection: the text goes onto the clipboard, then the platform's
 // paste keys go to the line edit.
 void PasteInto(QLineEdit* line, const QString& text);
+
+// A popup's buttons and text area, found by the names the program gives them.
+TButton* PreviousButtonOf(const TPopupForm* popup);
+TButton* NextButtonOf(const TPopupForm* popup);
+TMemo* StatusMemoOf(const TPopupForm* popup);
+
+// A menu entry as the user finds it: the action its window's menu bar shows
+// under the captions of the entries above it.
+QAction* ActionOf(const TMenuItem* item);
+
+// Counts the paints Qt gives a widget, which follow the repaints asked of it.
+// Its window is shown for the count; each reading first lets Qt carry out
+// the repaints asked so far, so asking twice before a reading paints once.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* widget);
+    ~TPaintCounter() override;
+    int operator()();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* widget_;
+    int paints_ = 0;
+    QRect sentinel_;
+    bool sentinelPainted_ = false;
+};

@@ -123,6 +123,8 @@ std::optional<QByteArray> TApplication::ReadResource(const String& path)
 
 void TApplication::SetIconResource(const String& pixelsPath)
 {
+    // Unconditional: the icon lives in Qt's application object, and the
+    // program sets it once, at start-up.
     // The pixels are ready-made at build time (IconPixels.h) and read in
     // place: decompressing a PNG here would hold up the main window
     // (docs/PERFORMANCE.md has the figures).
@@ -139,7 +141,12 @@ void TApplication::SetIconResource(const String& pixelsPath)
     setWindowIcon(QIcon(QPixmap::fromImage(*image)));
 }
 
-void TApplication::SetDesktopFileName(const String& name) { setDesktopFileName(name); }
+void TApplication::SetDesktopFileName(const String& name)
+{
+    // Unconditional: the name lives in Qt's application object, which only
+    // stores it.
+    setDesktopFileName(name);
+}
 
 void TApplication::QueueCall(QObject* context, std::function<void()> call)
 {
@@ -148,7 +155,7 @@ void TApplication::QueueCall(QObject* context, std::function<void()> call)
 
 TForm* TApplication::MainForm() const { return mainForm_.data(); }
 
-void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+void TApplication::SetMainForm(TForm* form) { Change(mainForm_, QPointer<TForm>(form)); }
 
 TRect TApplication::MainFormFrame() const
 {

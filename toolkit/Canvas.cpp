@@ -127,15 +127,6 @@ void TCanvas::FillRect(const TRect& r)
         Span(r.Left, r.Right, y, Brush.Color);
 }
 
-TColor TCanvas::Pixel(int x, int y) const
-{
-    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
-        return clNone;
-    return PixelToColor(reinterpret_cast<const uint32_t*>(image_->constScanLine(y))[x]);
-}
-
-void TCanvas::SetPixel(int x, int y, TColor color) { Span(x, x + 1, y, color); }
-
 void TCanvas::DrawImage(const TRect& dest, const QImage& image)
 {
     QRect target(dest.Left, dest.Top, dest.Width(), dest.Height());

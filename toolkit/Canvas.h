@@ -40,9 +40,6 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void FillRect(const TRect& r);  // brush only, no outline
 
-    TColor Pixel(int x, int y) const;  // clNone outside an image canvas
-    void SetPixel(int x, int y, TColor color);
-
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& dest, const TGraphic& graphic);
     void DrawImage(const TRect& dest, const QImage& image);

@@ -58,15 +58,15 @@ void TComboBox::Loaded()
 
 void TComboBox::SetStyle(Tk::TComboBoxStyle s)
 {
-    if (editPending_ && s == csDropDownList) {
-        // The list never had its edit field: nothing to take down.
-        editPending_ = false;
-        style_ = s;
-        return;
-    }
-    ApplyPendingStyle();
     if (!Change(style_, s))
         return;
+    if (editPending_) {
+        // The field was put off until the stored style was known, and a list
+        // read as a drop-down list needs none: nothing to take down. (A list
+        // still waiting is a drop-down one, so only that style changes it.)
+        editPending_ = false;
+        return;
+    }
     int index = combo_->currentIndex();
     if (s == csDropDown)
         MakeEditField();

@@ -18,20 +18,24 @@ TComponent::~TComponent()
 
 void TComponent::SetName(const String& name)
 {
-    if (name == name_)
+    if (NameTakenByAnother(name))
+        throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
+    const String old = name_;
+    if (!Change(name_, name))
         return;
-    if (!name.isEmpty() && owner_) {
-        TComponent* other = owner_->FindComponent(name);
-        if (other && other != this)
-            throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
-    }
-    String old = name_;
-    if (owner_)
-        owner_->Unindex(this);
-    name_ = name;
-    if (owner_)
+    if (owner_) {
+        owner_->Unindex(this, old);
         owner_->Index(this);
+    }
     NameChanged(old);
+}
+
+bool TComponent::NameTakenByAnother(const String& name) const
+{
+    if (name.isEmpty() || !owner_)
+        return false;
+    const TComponent* other = owner_->FindComponent(name);
+    return other && other != this;
 }
 
 // Names compare without regard to case, as the platform's do: folded, two
@@ -42,11 +46,13 @@ void TComponent::Index(TComponent* child)
         byName_.insert(child->name_.toCaseFolded(), child);
 }
 
-void TComponent::Unindex(TComponent* child)
+void TComponent::Unindex(TComponent* child) { Unindex(child, child->name_); }
+
+void TComponent::Unindex(TComponent* child, const String& name)
 {
-    if (child->name_.isEmpty())
+    if (name.isEmpty())
         return;
-    auto it = byName_.find(child->name_.toCaseFolded());
+    auto it = byName_.find(name.toCaseFolded());
     if (it != byName_.end() && *it == child)
         byName_.erase(it);
 }

@@ -79,6 +79,10 @@ private:
     void Remove(TComponent* child);
     void Index(TComponent* child);
     void Unindex(TComponent* child);
+    // The child as indexed under a name it no longer has.
+    void Unindex(TComponent* child, const String& name);
+    // Another component of the same owner already has the name.
+    bool NameTakenByAnother(const String& name) const;
 
     TComponent* owner_ = nullptr;
     String name_;
@@ -106,7 +110,6 @@ public:
 struct THandlerTable {
     std::map<String, TNotifyEvent> Notify;
     std::map<String, TKeyPressEvent> KeyPress;
-    std::map<String, TCloseEvent> Close;
 };
 
 // Binds the named handler to whichever slot the event names; false when the

@@ -27,11 +27,11 @@ TForm* TControl::ParentForm() const { return parent_ ? parent_->AsControl()->Par
 
 void TControl::SetParent(TControlParent* parent)
 {
-    if (parent == parent_)
+    TControlParent* const old = parent_;
+    if (!Change(parent_, parent))
         return;
-    if (parent_)
-        parent_->ChildRemoved(this);
-    parent_ = parent;
+    if (old)
+        old->ChildRemoved(this);
     QWidget::setParent(parent ? parent->ClientWidget() : nullptr);
     PlaceWidget();
     if (parent) {
@@ -59,7 +59,8 @@ void TControl::PlaceWidget()
 
 void TControl::SetInner(QWidget* inner)
 {
-    inner_ = inner;
+    if (!Change(inner_, inner))
+        return;
     inner_->setParent(this);
     inner_->setGeometry(0, 0, Width(), Height());
     inner_->show();
@@ -89,11 +90,11 @@ String TControl::AccessDescription() const
 
 void TControl::SetAccessDescribedBy(TControl* label)
 {
-    if (label == describedBy_)
+    const QPointer<TControl> old = describedBy_;
+    if (!Change(describedBy_, QPointer<TControl>(label)))
         return;
-    if (describedBy_)
-        std::erase(describedBy_->describes_, QPointer<TControl>(this));
-    describedBy_ = label;
+    if (old)
+        std::erase(old->describes_, QPointer<TControl>(this));
     if (label)
         label->describes_.push_back(this);
     AccessStateChanged();
@@ -108,7 +109,7 @@ void TControl::SetAccessInvalid(bool v)
 
 void TControl::SetAccessName(const String& name)
 {
-    if (name == accessibleName())
+    if (!Change(accessName_, name))
         return;
     setAccessibleName(name);  // Qt tells readers of the new name
 }
@@ -122,10 +123,9 @@ void TControl::AccessStateChanged()
 
 void TControl::SetBoundsRaw(const TRect& r)
 {
-    if (r == bounds_)
+    const bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
+    if (!Change(bounds_, r))
         return;
-    bool resized = r.Width() != bounds_.Width() || r.Height() != bounds_.Height();
-    bounds_ = r;
     PlaceWidget();
     if (resized)
         ClientResized();
@@ -227,8 +227,8 @@ TColor TControl::Color() const
 
 void TControl::SetColor(TColor c)
 {
-    // A colour of its own, even the one it had: the control stops following
-    // its parent's.
+    // Unconditional: a colour of its own, even the one it had, ends following
+    // the parent's colour.
     const bool wasParents = std::exchange(parentColor_, false);
     if (!Change(color_, c) && !wasParents)
         return;
@@ -251,6 +251,8 @@ void TControl::ParentColorChanged()
 
 void TControl::SetFont(const TFont& f)
 {
+    // Unconditional: a font of its own, even the one it had, ends following
+    // the parent's font.
     parentFont_ = false;
     if (!Change(font_, f))
         return;
@@ -284,15 +286,15 @@ void TControl::SetHint(const String& h)
     setToolTip(h);
 }
 
-void TControl::Invalidate()
-{
-    ++invalidateCount_;
-    update();
-}
+void TControl::Invalidate() { update(); }
 
 void TControl::BringToFront() { raise(); }
 
-void TControl::SetOpaque(bool v) { setAttribute(Qt::WA_OpaquePaintEvent, v); }
+void TControl::SetOpaque(bool v)
+{
+    // Unconditional: the attribute lives in Qt's widget, which only stores it.
+    setAttribute(Qt::WA_OpaquePaintEvent, v);
+}
 
 void TControl::Polish() { ensurePolished(); }
 
@@ -431,6 +433,7 @@ TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { setFocus
 
 void TGraphicControl::SetKeyboardFocusable(bool v)
 {
+    // Unconditional: the policy lives in Qt's widget, which only stores it.
     // Tab only: a click leaves the focus where it is.
     setFocusPolicy(v ? Qt::TabFocus : Qt::NoFocus);
     if (v)

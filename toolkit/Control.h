@@ -165,10 +165,8 @@ public:
     // field's input really gives): its caption is the control's description,
     // and each change of the caption is told as the control's.
     void SetAccessDescribedBy(TControl* label);
-    TControl* AccessDescribedBy() const { return describedBy_; }
     // The control holds input that is not valid: readers hear "invalid
     // entry" as its description (Qt's accessibility has no such state).
-    bool AccessInvalid() const { return accessInvalid_; }
     void SetAccessInvalid(bool v);
     virtual bool AccessChecked() const { return false; }
     virtual void AccessPress() { Click(); }
@@ -295,11 +293,11 @@ private:
     bool parentFont_ = true;
     String hint_;
     bool showHint_ = false;
-    int invalidateCount_ = 0;  // repaints asked for
     TCanvas* canvas_ = nullptr;
     QWidget* inner_ = nullptr;
     bool pressed_ = false;
     TStateAnnouncer announced_;
+    String accessName_;  // what SetAccessName gave Qt's widget
     QPointer<TControl> describedBy_;
     std::vector<QPointer<TControl>> describes_;  // controls this one describes
     bool accessInvalid_ = false;
@@ -330,7 +328,6 @@ public:
     // made the active one too.
     void TakeFocus(bool activate);
     // The control holds the focus and shows it.
-    bool FocusShown() const { return focusShown_; }
 
 protected:
     virtual bool ClicksOnEnter() const { return false; }

@@ -15,7 +15,7 @@ struct TFont {
     TColor Color = clWindowText;
 
     int Size() const { return (-Height * 72 + 48) / 96; }
-    void SetSize(int points) { Height = -((points * 96 + 36) / 72); }
+    void SetSize(int points) { Change(Height, -((points * 96 + 36) / 72)); }
 
     QFont ToQFont() const;
     QVariantMap ToMap() const;

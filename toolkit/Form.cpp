@@ -63,6 +63,7 @@ const TControl* TForm::CentredOn() const
 
 void TForm::SetVisible(bool v)
 {
+    // Unconditional: the window's own showing acts on the current value too.
     // Hiding the active window deactivates it now, not when the window
     // system gets round to telling.
     if (!v && active_) {
@@ -182,11 +183,11 @@ void TForm::FocusControl(TWinControl* c)
 
 void TForm::SetMenu(TMainMenu* menu)
 {
-    if (menu == menu_)
+    TMainMenu* const old = menu_;
+    if (!Change(menu_, menu))
         return;
-    if (menu_ && menu_->MenuBar())
-        menu_->MenuBar()->setParent(nullptr);
-    menu_ = menu;
+    if (old && old->MenuBar())
+        old->MenuBar()->setParent(nullptr);
     if (menu_) {
         QMenuBar* bar = menu_->CreateMenuBar();
         bar->setParent(this);

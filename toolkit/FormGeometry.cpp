@@ -105,6 +105,8 @@ void TWindowPlace::Fit()
 
 void TWindowPlace::SetOuter(const TRect& outer)
 {
+    // Unconditional: code placing the window decides its place again, even
+    // where it stands: the user's move and the area it was kept on go.
     if (outer.Width() != outer_.Width() || outer.Height() != outer_.Height()) {
         layout_ = {outer.Width(), outer.Height()};
         layoutIsInner_ = false;
@@ -125,6 +127,8 @@ void TWindowPlace::MoveTo(TPoint topLeft)
 
 void TWindowPlace::SetInnerSize(TSize inner)
 {
+    // Unconditional: the layout's size given again is again the size to keep,
+    // over one the user chose.
     layout_ = inner;
     layoutIsInner_ = true;
     user_.reset();
@@ -206,7 +210,8 @@ bool TWindowPlace::FrameNoted(const TFrameMargins& frame)
 
 void TWindowPlace::SetSystemSized(bool v)
 {
-    systemSized_ = v;
+    if (!Change(systemSized_, v))
+        return;
     if (!v)
         systemOuter_.reset();
 }

@@ -1,7 +1,8 @@
 // The arithmetic of a top-level window's size and place: its frame, the area
-// inside the frame, centring, and the corrections due once the window manager
-// has told the real frame. Plain numbers in, plain numbers out, so every rule
-// can be checked without a window; TForm applies the results.
+// inside the frame, centring, keeping inside an area, and the window rule
+// (TWindowPlace) that decides every step of a window's life. Plain numbers
+// in, plain numbers out, so every rule can be checked without a window;
+// TFramedWindow carries out what it decides.
 #pragma once
 
 #include "Types.h"
@@ -96,15 +97,9 @@ public:
     const TFrameMargins& Frame() const { return frame_; }
     // The window manager has told the frame; before that it is a guess.
     bool FrameKnown() const { return known_; }
-    // The own area's size is the one kept (given as a client size, or the
-    // user's), rather than the outer size.
-    bool KeepsInner() const { return user_ || layoutIsInner_; }
     // The own area's size as kept: the user's, else the one code gave (with
     // the frame in force when code gave an outer size).
     TSize KeptInner() const;
-    // The user has resized, or moved, the window since code last did.
-    bool UserSized() const { return user_.has_value(); }
-    bool UserMoved() const { return userMoved_; }
     // The smallest own area the window system may give the window.
     TSize MinimumInner() const;
 
@@ -135,7 +130,6 @@ public:
     void Show();
     void Mapped();
     void Hide();
-    bool Shown() const { return shown_; }
     // Whether a frame told now would count: not from the window's hiding
     // until it is mapped again (see the rule above).
     bool TakesFrames() const { return !withdrawn_; }

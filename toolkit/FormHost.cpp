@@ -6,4 +6,4 @@ TFormHost* current = nullptr;
 
 TFormHost* TFormHost::Current() { return current; }
 
-void TFormHost::SetCurrent(TFormHost* host) { current = host; }
+void TFormHost::SetCurrent(TFormHost* host) { Change(current, host); }

@@ -228,6 +228,8 @@ std::optional<TRect> TFramedWindow::CentreArea() const
 
 void TFramedWindow::SetVisible(bool v)
 {
+    // Unconditional: showing a window that shows brings it to the front and
+    // activates it, and hiding a hidden one tells its place it is withdrawn.
     if (v) {
         PlaceOnShow();
         TControl::SetVisible(true);

@@ -139,8 +139,6 @@ void TLayoutReader::RegisterClass(const String& className, TComponentFactory fac
     Registry()[className] = std::move(factory);
 }
 
-bool TLayoutReader::IsRegistered(const String& className) { return Registry().count(className) != 0; }
-
 TComponent* TLayoutReader::CreateComponent(const String& className, TComponent* owner)
 {
     auto it = Registry().find(className);
@@ -358,44 +356,6 @@ void TLayoutReader::WriteProperty(TComponent* component, const QMetaProperty& pr
     } catch (const std::exception& e) {
         Fail(component, name, QString::fromStdString(e.what()));
     }
-}
-
-QJsonValue TLayoutReader::PropertyAsJson(TComponent* c, const String& property)
-{
-    if (auto* control = dynamic_cast<TControl*>(c)) {
-        if (property == QLatin1String("Left"))
-            return control->Left();
-        if (property == QLatin1String("Top"))
-            return control->Top();
-        if (property == QLatin1String("Width"))
-            return control->Width();
-        if (property == QLatin1String("Height"))
-            return control->Height();
-    }
-    QObject* obj = c->MetaObject();
-    if (!obj)
-        return {};
-    int index = obj->metaObject()->indexOfProperty(property.toLatin1().constData());
-    if (index < 0)
-        return {};
-    QMetaProperty prop = obj->metaObject()->property(index);
-    QVariant v = prop.read(obj);
-    QVariant declared;
-    if (c->DeclaredDefault(property, declared))
-        v = declared;
-    if (prop.isEnumType()) {
-        QMetaEnum e = EnumOf(prop);
-        int iv = *static_cast<const int*>(v.constData());
-        if (e.isFlag()) {
-            QJsonArray keys;
-            for (int i = 0; i < e.keyCount(); ++i)
-                if (e.value(i) != 0 && (iv & e.value(i)) == e.value(i))
-                    keys.append(QString::fromLatin1(e.key(i)));
-            return keys;
-        }
-        return QString::fromLatin1(e.valueToKey(iv));
-    }
-    return QJsonValue::fromVariant(v);
 }
 
 void LoadFormLayout(TForm& form, const QByteArray& json)

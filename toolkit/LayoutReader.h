@@ -4,7 +4,8 @@
 // order the class declares them, whatever the file's order; references to
 // other components are resolved once the whole tree exists. Each class is
 // made by the factory its own layer registers (RegisterToolkitClasses,
-// RegisterSetupControls); the reader itself knows no control.
+// RegisterSetupControls); of controls the reader knows only their parent and
+// bounds, of forms only the handlers they publish.
 #pragma once
 
 #include "Component.h"
@@ -36,12 +37,7 @@ public:
     {
         RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
     }
-    static bool IsRegistered(const String& className);
     static TComponent* CreateComponent(const String& className, TComponent* owner);
-
-    // The JSON value a property holds now, in the layout's own notation (for
-    // the check that a layout stores no default).
-    static QJsonValue PropertyAsJson(TComponent* c, const String& property);
 
 private:
     struct Fixup {

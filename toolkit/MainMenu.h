@@ -47,8 +47,6 @@ public:
     virtual void Click();
     TNotifyEvent OnClick;
 
-    QAction* Action() const { return action_; }
-
     bool BindEvent(const String& event, const THandlerTable& handlers, const String& handler) override;
     void InsertChild(TComponent* child) override;
 

@@ -27,10 +27,10 @@ void TMemo::AddLine(const String& line)
     SetLines(lines);
 }
 
-String TMemo::MemoText() const { return edit_->toPlainText(); }
-
 void TMemo::SetMemoText(const String& text)
 {
+    // Unconditional: the text lives in Qt's widget, which tells its readers
+    // only of a real change.
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     edit_->setPlainText(t);

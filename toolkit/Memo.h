@@ -20,7 +20,6 @@ public:
     void AddLine(const String& line);
     void Clear() { SetLines({}); }
     // The whole text; CR LF and lone LF both break lines.
-    String MemoText() const;
     void SetMemoText(const String& text);
 
 protected:

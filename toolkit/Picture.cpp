@@ -89,8 +89,6 @@ QImage DecodeJPEG(const QByteArray& data)
     return d.image;
 }
 
-void TJPEGImage::LoadFromData(const QByteArray& data) { image_ = DecodeJPEG(data); }
-
 namespace {
 QImage ReadAndDecode(const QString& path)
 {
@@ -140,6 +138,7 @@ void TJPEGImage::LoadFromFile(const QString& path)
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> g)
 {
+    // Unconditional: a graphic handed over is never the one the picture owns.
     graphic_ = std::move(g);
     Changed();
 }

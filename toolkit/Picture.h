@@ -18,11 +18,10 @@ public:
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; }
+    void SetTransparent(bool v) { Change(transparent_, v); }
     // No graphic here carries a colour palette; the mark exists so owners can
     // clear it the way they would after realising one.
-    bool PaletteModified() const { return paletteModified_; }
-    void SetPaletteModified(bool v) { paletteModified_ = v; }
+    void SetPaletteModified(bool v) { Change(paletteModified_, v); }
     virtual bool IsMetafileOrIcon() const { return false; }
 
     // The decoded pixels, 32 bits per pixel; null when empty.
@@ -45,7 +44,6 @@ public:
 class TJPEGImage : public TGraphic {
 public:
     TJPEGImage() = default;
-    void LoadFromData(const QByteArray& data);
     void LoadFromFile(const QString& path);  // Qt resource paths work too
     // Reads the picture at path and starts decoding it on a second thread;
     // the next LoadFromFile of that path takes the result (or its error)

@@ -10,6 +10,8 @@ TPointerPoll::TPointerPoll(QObject* parent, std::function<void()> tick) : QObjec
 
 void TPointerPoll::SetOn(bool on)
 {
+    // Unconditional: whether the poll runs lives in its timer, which the
+    // system may refuse, so it is asked and not stored.
     if (on == On())
         return;
     if (on) {

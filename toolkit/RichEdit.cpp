@@ -25,8 +25,6 @@ void TRichEdit::LoadRtf(const QByteArray& rtf)
     edit_->moveCursor(QTextCursor::Start);
 }
 
-String TRichEdit::PlainText() const { return edit_->toPlainText(); }
-
 namespace {
 // What showing a widget does first, parents before children: the resize
 // events held back while it was hidden.

@@ -18,7 +18,6 @@ public:
     // RTF is no error: the box shows whatever could be read.
     void LoadRtf(const QByteArray& rtf);
     // The text without its formatting; paragraphs end with '\n'.
-    String PlainText() const;
     // Delivers to the hidden box the resize its first showing would deliver,
     // so its text is laid out (and the fonts loaded) now, at the box's
     // size, and not when it is shown. Nothing changes on screen; a box

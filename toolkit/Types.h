@@ -165,7 +165,6 @@ bool Change(T& field, const U& value)
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const QString& msg) : std::runtime_error(msg.toStdString()) {}
-    QString Message() const { return QString::fromStdString(what()); }
 };
 
 class EOutOfResources : public Exception {

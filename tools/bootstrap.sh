@@ -13,6 +13,9 @@ packages=(
     clang libclang-rt-14-dev
     # the format check of the sources; the checks of layers and loops
     clang-format-14 python3
+    # the check that shipped headers hold only what the program uses reads
+    # the sources with libclang
+    python3-clang-14
     xvfb xdotool x11-utils imagemagick time valgrind
     fonts-liberation fonts-dejavu-core
     # the scalable icon (gen_board)

@@ -203,7 +203,7 @@ TEST_F(AccessibilityTest, APopupReadsItsControlsWithoutWrappersInReadingOrder)
     for (int n = 0; n < 5; ++n)
         EXPECT_EQ(Face(form->BaseJumpers[n])->state().checked, closed[n]) << "A" << n + 5;
 
-    QAccessibleInterface* memo = Face(popup->StatusMemo());
+    QAccessibleInterface* memo = Face(StatusMemoOf(popup));
     EXPECT_TRUE(memo->state().readOnly);
     EXPECT_TRUE(memo->textInterface()
                     ->text(0, memo->textInterface()->characterCount())
@@ -247,7 +247,7 @@ TEST_F(AccessibilityTest, WrappedWidgetsSpeakAsTheirControl)
     TPopupForm* popup = Open("BaseHighlight");
     EXPECT_EQ(Accessibility::FaceOf(form->BaseEdit->findChild<QLineEdit*>()), form->BaseEdit);
     EXPECT_EQ(Accessibility::FaceOf(popup->DoneButton()->findChild<QPushButton*>()), popup->DoneButton());
-    EXPECT_EQ(Accessibility::FaceOf(popup->StatusMemo()->findChild<QPlainTextEdit*>()->verticalScrollBar()), nullptr);
+    EXPECT_EQ(Accessibility::FaceOf(StatusMemoOf(popup)->findChild<QPlainTextEdit*>()->verticalScrollBar()), nullptr);
     EXPECT_EQ(Accessibility::FaceOf(popup->ClientWidget()), popup);
     // The panel only groups: it stands for nothing of its own.
     EXPECT_EQ(Accessibility::FaceOf(F<TControl>("BasePanel")), popup);
@@ -280,4 +280,70 @@ TEST(ReadingOrderTest, TopToBottomThenLeftToRight)
     const QList<QPoint> corners{{50, 10}, {0, 30}, {10, 10}, {0, 30}, {5, 0}};
     EXPECT_EQ(Accessibility::ReadingOrder(corners), (QList<int>{4, 2, 0, 1, 3}));
     EXPECT_TRUE(Accessibility::ReadingOrder({}).isEmpty());
+}
+
+// Every input and jumper a reader reaches carries the name the card's
+// drawing and texts give it, and a jumper its position: group B's span and
+// polarity jumpers and lists as much as group A's.
+TEST_F(AccessibilityTest, EveryInputAndJumperIsNamedAsTheCardNamesIt)
+{
+    const struct {
+        const char* control;
+        const char* name;
+    } names[] = {
+        {"BaseEdit", "base address"},
+        {"IRQBox", "IRQ level"},
+        {"DACSpanABox", "span"},
+        {"DACPolarABox", "polarity"},
+        {"DACSpanBBox", "span"},
+        {"DACPolarBBox", "polarity"},
+        {"PowerSelCombo", "+12 V source"},
+        {"DACSpanAJumper", "span, left pair"},
+        {"DACPolarAJumper", "polarity, left pair"},
+        {"DACSpanBJumper", "span, left pair"},
+        {"DACPolarBJumper", "polarity, left pair"},
+        {"PowerSelJumper", "JP32, lower pair"},
+        {"IRQ0", "IRQ 3, open"},
+        {"IRQ9", "IRQ 15, open"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(Said(F<TControl>(n.control), QAccessible::Name), QString::fromLatin1(n.name)) << n.control;
+}
+
+namespace {
+// The names of everything a reader finds under an object, depth first.
+void ReadAll(QAccessibleInterface* iface, QStringList& names)
+{
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i)) {
+            names << child->text(QAccessible::Name);
+            ReadAll(child, names);
+        }
+}
+
+QStringList ReadAll(QObject* o)
+{
+    QStringList names;
+    ReadAll(Face(o), names);
+    return names;
+}
+}  // namespace
+
+// A reader finds only what the user can see: the radio panels wait hidden on
+// the main window until their popups show them, and a control hidden inside
+// a shown popup leaves it.
+TEST_F(AccessibilityTest, ControlsTheUserCannotSeeAreNotRead)
+{
+    const QStringList main = ReadAll(form.get());
+    EXPECT_TRUE(main.contains(QStringLiteral("Base Address")));
+    for (const char* hidden : {"base address", "A5, closed", "IRQ level", "span, left pair", "JP32, lower pair"})
+        EXPECT_FALSE(main.contains(QString::fromLatin1(hidden))) << hidden << " read on the main window";
+
+    TPopupForm* popup = Open("BaseHighlight");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(ReadAll(popup).contains(QStringLiteral("A9, open")));
+    form->BaseJumpers[4]->SetVisible(false);
+    EXPECT_FALSE(ReadAll(popup).contains(QStringLiteral("A9, open")));
+    form->BaseJumpers[4]->SetVisible(true);
+    EXPECT_TRUE(ReadAll(popup).contains(QStringLiteral("A9, open")));
 }

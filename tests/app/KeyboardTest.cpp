@@ -14,6 +14,7 @@
 #include "Memo.h"
 #include "PopupForm.h"
 #include "SetupSupporter.h"
+#include "ShownMainWindow.h"
 #include "TechForm.h"
 #include "TestSupport.h"
 #include "ThreeJumper.h"
@@ -36,26 +37,27 @@
 #include <thread>
 
 namespace {
+// The dotted frame of a control that holds the keyboard focus, black and
+// white by turns along its edge, as the control's own pixels show it.
+bool ShowsFocusFrame(TControl* control)
+{
+    const QImage image = control->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixel(0, 0) == qRgb(0, 0, 0) && image.pixel(static_cast<int>(1.5 * ratio), 0) == qRgb(255, 255, 255);
+}
+
 QAccessibleInterface* Face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-class KeyboardTest : public SeamTest {
+class KeyboardTest : public ShownMainWindowTest {
 protected:
     void SetUp() override
     {
-        SeamTest::SetUp();
-        Seam().screen = {1280, 1024};
-        form = std::make_unique<TMainForm>(nullptr);
-        form->ShowWindow();
-        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
+        ShownMainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         form->SetFocus();
         ASSERT_TRUE(WaitUntil([this] { return form->isActiveWindow(); }));
     }
-    void TearDown() override
-    {
-        form.reset();
-        SeamTest::TearDown();
-    }
-    TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
     // The key goes where the keyboard focus is, as the window system sends it.
     static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -74,7 +76,6 @@ protected:
         QObject* o = Focused();
         return o && Face(o) ? Face(o)->text(QAccessible::Name) : QStringLiteral("(nothing)");
     }
-    std::unique_ptr<TMainForm> form;
 };
 }  // namespace
 
@@ -134,7 +135,7 @@ TEST_F(KeyboardTest, APopupIsWalkedByTabAndItsJumpersToggledBySpace)
     EXPECT_EQ(walk, (QStringList{"base address", "A5, closed", "A6, closed", "A7, closed", "A8, open", "A9, open",
                                  "Previous", "Next", "Done", QString(), "base address"}));
     Key(Qt::Key_Backtab);
-    EXPECT_EQ(Focused(), p->StatusMemo());
+    EXPECT_EQ(Focused(), StatusMemoOf(p));
 
     // Back to A9 and Space: the jumper closes first, then its handler rewrites
     // the address.
@@ -154,7 +155,7 @@ TEST_F(KeyboardTest, APopupIsWalkedByTabAndItsJumpersToggledBySpace)
     Key(Qt::Key_Space);
     ASSERT_TRUE(WaitUntil([&] { return !p->isVisible(); }));
     EXPECT_TRUE(WaitUntil([&] { return Focused() == base; })) << "the focus is back on the circle that owns the popup";
-    EXPECT_TRUE(base->FocusShown());
+    EXPECT_TRUE(ShowsFocusFrame(base));
 }
 
 // Enter on a circle clicks it too. A popup of a list gives the list the focus,
@@ -191,14 +192,14 @@ TEST_F(KeyboardTest, TheFocusFrameShowsToKeyboardUsersOnly)
     QTest::mouseMove(form.get(), QPoint(2, 2));  // the pointer was used last
     base->TakeFocus(true);
     ASSERT_EQ(Focused(), base);
-    EXPECT_FALSE(base->FocusShown());
+    EXPECT_FALSE(ShowsFocusFrame(base));
     EXPECT_EQ(base->grab().toImage(), rest) << "a focus given while the pointer is in use shows nothing";
 
     Key(Qt::Key_Tab);  // to the IRQ circle, by the keyboard
-    EXPECT_TRUE(irq->FocusShown());
+    EXPECT_TRUE(ShowsFocusFrame(irq));
     Key(Qt::Key_Backtab);
     ASSERT_EQ(Focused(), base) << FocusedName().toStdString();
-    ASSERT_TRUE(base->FocusShown());
+    ASSERT_TRUE(ShowsFocusFrame(base));
     const QImage framed = base->grab().toImage();
     EXPECT_NE(framed, rest);
     // The frame runs round the edge, dots of black and white; inside it the

@@ -12,6 +12,7 @@
 #include "PopupForm.h"
 #include "RadioPanel.h"
 #include "SetupSupporter.h"
+#include "ShownMainWindow.h"
 #include "TechForm.h"
 #include "TestSupport.h"
 #include "template.h"
@@ -65,22 +66,9 @@ int PopupCount()
     return n;
 }
 
-class MainWindowTest : public SeamTest {
+class MainWindowTest : public ShownMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        SeamTest::SetUp();
-        Seam().screen = {1280, 1024};
-        form = std::make_unique<TMainForm>(nullptr);
-        form->ShowWindow();
-        // The first paint prepares the circles, the last of them last.
-        ASSERT_TRUE(WaitUntil([this] { return Circle("PowerSelHighlight")->BoardMenu() != nullptr; }));
-    }
-    void TearDown() override { form.reset(); }
-    TBoardHighlight* Circle(const char* name) { return form->Field<TBoardHighlight>(name); }
     void Choose(const QString& group, const QString& title) { Entry(*form, group, title)->Click(); }
-
-    std::unique_ptr<TMainForm> form;
 };
 }  // namespace
 
@@ -199,7 +187,7 @@ TEST_F(MainWindowTest, PopupSizesFollowTheirPanels)
         EXPECT_EQ(popup->ClientWidth(), std::max(c.width, 194 - frame.Width)) << c.circle;
         EXPECT_EQ(popup->ClientHeight(), std::max(c.height, 122 - frame.Height)) << c.circle;
         EXPECT_EQ(popup->Tag(), static_cast<int>(h->HighlightType()));
-        EXPECT_EQ(popup->StatusMemo()->Lines(), h->RadioPanel()->Lines());
+        EXPECT_EQ(StatusMemoOf(popup)->Lines(), h->RadioPanel()->Lines());
         h->ClosePopup();
     }
 }
@@ -215,10 +203,10 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
         names << p->Controls(i)->Name();
     EXPECT_EQ(names,
               (QStringList{"BasePanel", "PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}));
-    EXPECT_EQ(p->PreviousButton()->BoundsRect(), Bounds(6, 218, 58, 25));
-    EXPECT_EQ(p->NextButton()->BoundsRect(), Bounds(67, 218, 58, 25));
+    EXPECT_EQ(PreviousButtonOf(p)->BoundsRect(), Bounds(6, 218, 58, 25));
+    EXPECT_EQ(NextButtonOf(p)->BoundsRect(), Bounds(67, 218, 58, 25));
     EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(129, 218, 58, 25));
-    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 181, 58));
+    EXPECT_EQ(StatusMemoOf(p)->BoundsRect(), Bounds(6, 154, 181, 58));
     EXPECT_EQ(p->PopupStatus->BoundsRect(), Bounds(0, 243, 193, 19));
     EXPECT_EQ(h->RadioPanel()->BoundsRect(), Bounds(0, 0, 193, 153));
     EXPECT_TRUE(h->RadioPanel()->FinalAnchorsApplied());
@@ -231,8 +219,8 @@ TEST_F(MainWindowTest, BaseAddressPopupLaysOutItsChildren)
     p->SetClientWidth(293);
     p->SetClientHeight(362);
     EXPECT_EQ(p->DoneButton()->BoundsRect(), Bounds(229, 318, 58, 25));
-    EXPECT_EQ(p->NextButton()->Left(), 117);
-    EXPECT_EQ(p->StatusMemo()->BoundsRect(), Bounds(6, 154, 281, 158));
+    EXPECT_EQ(NextButtonOf(p)->Left(), 117);
+    EXPECT_EQ(StatusMemoOf(p)->BoundsRect(), Bounds(6, 154, 281, 158));
 }
 
 TEST_F(MainWindowTest, LinkedCirclesShareOnePopupAndPanel)
@@ -387,14 +375,14 @@ TEST_F(MainWindowTest, NextAndPreviousWalkTheGroup)
         for (TForm* f : TForm::Forms())
             if (dynamic_cast<TPopupForm*>(f) && f->isVisible())
                 shown = f;
-        dynamic_cast<TPopupForm*>(shown)->NextButton()->Click();
+        NextButtonOf(dynamic_cast<TPopupForm*>(shown))->Click();
     }
     EXPECT_EQ(walk,
               (QStringList{"Base Address", "IRQ Level", "DAC Range (CH1  CH2)", "Power Source Select", "DAC Range"}));
     EXPECT_EQ(ShownPopups(), QStringList{"Base Address"});
     EXPECT_TRUE(Entry(*form, "&Settings", "Base Address")->Checked());
     EXPECT_FALSE(Entry(*form, "&Settings", "DAC Range")->Checked());
-    Circle("BaseHighlight")->Popup()->PreviousButton()->Click();
+    PreviousButtonOf(Circle("BaseHighlight")->Popup())->Click();
     EXPECT_EQ(ShownPopups(), QStringList{"DAC Range"});
 }
 
@@ -520,13 +508,42 @@ TEST_F(MainWindowTest, PreviousAndNextWrapAroundEachGroup)
         SCOPED_TRACE(c.group);
         Choose(QString::fromLatin1(c.group), QString::fromLatin1(c.first));
         ASSERT_EQ(ShownPopups(), QStringList{c.first});
-        shown()->PreviousButton()->Click();
+        PreviousButtonOf(shown())->Click();
         EXPECT_EQ(ShownPopups(), QStringList{c.last});
         EXPECT_TRUE(Entry(*form, c.group, c.last)->Checked());
         ASSERT_NE(shown(), nullptr);
-        shown()->NextButton()->Click();
+        NextButtonOf(shown())->Click();
         EXPECT_EQ(ShownPopups(), QStringList{c.first});
         ASSERT_NE(shown(), nullptr);
         shown()->DoneButton()->Click();
     }
+}
+
+// While the popup of a link group is the active window, every circle of the
+// group shows its glow on the board, not only the one the pointer is on; the
+// other groups rest.
+TEST_F(MainWindowTest, EveryLinkedCircleGlowsWhileTheirPopupIsActive)
+{
+    TBoardHighlight* pointed = Circle("Range2Highlight");
+    pointed->Perform(CM_MOUSEENTER, 0, 0);
+    TPopupForm* popup = pointed->Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return pointed->PopupActive(); }));
+    ProcessEvents();
+    const QImage board = form->BoardImage1->grab().toImage();
+    const qreal ratio = board.devicePixelRatio();
+    // Four pixels in from the left of a 65 x 25 circle, on its middle row, the
+    // ring peaks: the glow turns that pixel white, the other looks tint it.
+    auto ringPeak = [&](const char* name) {
+        TBoardHighlight* c = Circle(name);
+        const QPoint at(static_cast<int>((c->Left() + 4 + 0.5) * ratio),
+                        static_cast<int>((c->Top() + 12 + 0.5) * ratio));
+        return QColor(board.pixel(at));
+    };
+    for (const char* name : {"Range4Highlight", "Range1Highlight", "Range2Highlight", "Range3Highlight",
+                             "Range5Highlight", "Range6Highlight"})
+        EXPECT_EQ(ringPeak(name), QColor(Qt::white)) << name << " does not glow";
+    for (const char* name : {"BoardHighlight1", "BoardHighlight2"})
+        EXPECT_NE(ringPeak(name), QColor(Qt::white)) << name << " glows with another group's popup";
 }

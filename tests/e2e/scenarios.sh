@@ -585,7 +585,7 @@ fills_area() {
     outer_geometry "$1"
     [ "$OX" -le "$2" ] && [ "$OY" -le "$3" ] && [ $((OX + OW)) -ge $(($2 + $4)) ] && [ $((OY + OH)) -ge $(($3 + $5)) ] &&
         [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + WIDTH)) -le $(($2 + $4)) ] && [ $((Y + HEIGHT)) -le $(($3 + $5)) ] ||
-        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x${HEIGHT} at $X,$Y"; return 1; }
+        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x$HEIGHT at $X,$Y: not filling ${4}x$5 at $2,$3"; return 1; }
 }
 
 # The work area when a desktop's panels leave part of the screen out, as
@@ -775,7 +775,7 @@ main_onto_right_monitor() {
         eventually client_right_of "$MAIN" "$MON_X" || return 1
     wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
     check "$DESK the main window is maximized on the right monitor" \
-        eventually maximized_over "$MAIN" $MON_X $MON_Y $MON_W $MON_H
+        eventually fills_area "$MAIN" $MON_X $MON_Y $MON_W $MON_H
 }
 scenario_main_on_left_monitor() { scenario_two_monitors left; }
 
@@ -1022,16 +1022,7 @@ main_maximized_in_work_area() {
     xprop -id "$MAIN" -notype _NET_WM_STATE | grep -q MAXIMIZED_VERT ||
         { echo "     the main window is not maximized"; return 1; }
     read_work_area
-    maximized_over "$MAIN" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
-}
-# maximized_over WIN LEFT TOP WIDTH HEIGHT: the window fills that area: its
-# frame covers it (icewm puts a maximized window's borders past the area's
-# edges) and its own area lies inside it.
-maximized_over() {
-    outer_geometry "$1"
-    [ "$OX" -le "$2" ] && [ "$OY" -le "$3" ] && [ $((OX + OW)) -ge $(($2 + $4)) ] && [ $((OY + OH)) -ge $(($3 + $5)) ] &&
-        [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + WIDTH)) -le $(($2 + $4)) ] && [ $((Y + HEIGHT)) -le $(($3 + $5)) ] ||
-        { echo "     outer ${OW}x${OH} at $OX,$OY, own area ${WIDTH}x$HEIGHT at $X,$Y: not filling ${4}x$5 at $2,$3"; return 1; }
+    fills_area "$MAIN" "$WA_X" "$WA_Y" "$WA_W" "$WA_H"
 }
 
 # pin_popup TITLE: a click on the popup's circle pins it.

@@ -107,11 +107,11 @@ TEST_F(NoTimerTest, TheBuildReportsItAndTheHelpMenuStillShowsTheHelp)
     // ...but the Help menu shows it, and the rest of the program works.
     auto* howTo = dynamic_cast<TMenuItem*>(form->FindComponent(QStringLiteral("Howtousethisprogram1")));
     ASSERT_NE(howTo, nullptr);
-    howTo->Action()->trigger();
+    ActionOf(howTo)->trigger();
     EXPECT_TRUE(help->isVisible());
     auto* exit = dynamic_cast<TMenuItem*>(form->FindComponent(QStringLiteral("Exit2")));
     ASSERT_NE(exit, nullptr);
-    exit->Action()->trigger();
+    ActionOf(exit)->trigger();
     EXPECT_TRUE(WaitUntil([&] { return !form->isVisible(); }));
     EXPECT_EQ(Seam().errors.size(), 1) << Seam().errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandlerCase{
             "MenuItemClick",
             [](TFaultForm& f, const std::function<void()>& raise) { f.item->OnClick = [raise](TObject*) { raise(); }; },
-            [](TFaultForm& f) { f.item->Action()->trigger(); }},
+            [](TFaultForm& f) { ActionOf(f.item)->trigger(); }},
         HandlerCase{
             "TimerTick",
             [](TFaultForm& f, const std::function<void()>& raise) { f.ticks->OnTimer = [raise](int) { raise(); }; },

@@ -919,7 +919,7 @@ void Session::Apply(const Event& e)
         TPopupForm* p = ShownPopup(e.a);
         if (!p)
             break;
-        TButton* b = e.b == 0 ? p->PreviousButton() : e.b == 1 ? p->NextButton() : p->DoneButton();
+        TButton* b = e.b == 0 ? PreviousButtonOf(p) : e.b == 1 ? NextButtonOf(p) : p->DoneButton();
         b->Click();
         if (e.b == 2)
             model_.Close(group);

@@ -65,11 +65,13 @@ struct Board {
         image->SetParent(&form);
         image->SetPictureSource(QStringLiteral(":/assets/board.jpg"));
     }
+    // At the board's middle rows, which its window shows: the board stands
+    // centred on a smaller window.
     TBoardHighlight* Circle(const char* title, THighlightType type = htSettings, int left = 0)
     {
         auto* h = new TBoardHighlight(&form);
         h->SetParent(image);
-        h->SetBounds(left, 0, 65, 25);
+        h->SetBounds(left, 150, 65, 25);
         h->SetHighlightType(type);
         h->SetTitle(QString::fromLatin1(title));
         h->SetCreatePopup(false);
@@ -165,7 +167,7 @@ TEST_F(BoardHighlightTest, TheBlendRoundsEachNamedValueOnce)
     for (const TShadePath* path : {&PlainShadePath(), VectorShadePath()}) {
         if (!path)
             continue;  // no vector path on this processor
-        SCOPED_TRACE(path->Name);
+        SCOPED_TRACE(path == &PlainShadePath() ? "the plain path" : "the vector path");
         const TRingWeights weights = path->Weights(65, 25);
         // Compared bit for bit: the readings differ in the last bits only.
         EXPECT_EQ(std::bit_cast<uint32_t>(weights.Weight[21 * 65 + 42]), std::bit_cast<uint32_t>(0.5f + 0x1p-21f));
@@ -230,12 +232,14 @@ TEST_F(BoardHighlightTest, TitlesGiveCaptionAndIdentifier)
 TEST_F(BoardHighlightTest, LinkedCirclesLightTogetherOnce)
 {
     Board b;
-    TBoardHighlight* a = b.Circle("DAC Range");
-    TBoardHighlight* other = b.Circle("Base Address");
-    TBoardHighlight* c = b.Circle("DAC Range");
-    TBoardHighlight* blue = b.Circle("DAC Range", htOptions);
+    // Side by side: a repaint of one is no repaint of another.
+    TBoardHighlight* a = b.Circle("DAC Range", htSettings, 0);
+    TBoardHighlight* other = b.Circle("Base Address", htSettings, 70);
+    TBoardHighlight* c = b.Circle("DAC Range", htSettings, 140);
+    TBoardHighlight* blue = b.Circle("DAC Range", htOptions, 210);
     auto* derived = new TOtherCircle(&b.form);
     derived->SetParent(b.image);
+    derived->SetBounds(280, 150, 65, 25);
     derived->SetTitle(QStringLiteral("DAC Range"));
     derived->SetCreatePopup(false);
     a->Perform(CM_MOUSEENTER, 0, 0);
@@ -247,26 +251,27 @@ TEST_F(BoardHighlightTest, LinkedCirclesLightTogetherOnce)
     // Without a popup, leaving does not clear Hot.
     a->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(a->Hot());
-    int before = TestAccess::InvalidateCount(*c);
+    TPaintCounter paints(c);
     a->Perform(CM_MOUSEENTER, 0, 0);  // already hot: nothing, no forwarding
-    EXPECT_EQ(TestAccess::InvalidateCount(*c), before);
+    EXPECT_EQ(paints(), 0);
 }
 
 TEST_F(BoardHighlightTest, SetPopupActiveRaisesEachLinkedCircleExactlyOnce)
 {
     Board b;
-    TBoardHighlight* a = b.Circle("DAC Range");
-    TBoardHighlight* x = b.Circle("Other");
-    TBoardHighlight* c = b.Circle("DAC Range");
-    TBoardHighlight* d = b.Circle("DAC Range");
-    std::map<TBoardHighlight*, int> paints;
-    for (auto* h : {a, c, d})
-        paints[h] = TestAccess::InvalidateCount(*h);
+    TBoardHighlight* a = b.Circle("DAC Range", htSettings, 0);
+    TBoardHighlight* x = b.Circle("Other", htSettings, 70);
+    TBoardHighlight* c = b.Circle("DAC Range", htSettings, 140);
+    TBoardHighlight* d = b.Circle("DAC Range", htSettings, 210);
+    std::map<TBoardHighlight*, std::unique_ptr<TPaintCounter>> paints;
+    for (auto* h : {a, x, c, d})
+        paints[h] = std::make_unique<TPaintCounter>(h);
     c->SetPopupActive(true, true);
     for (auto* h : {a, c, d}) {
         EXPECT_TRUE(h->PopupActive());
-        EXPECT_EQ(TestAccess::InvalidateCount(*h), paints[h] + 1);
+        EXPECT_EQ((*paints[h])(), 1);
     }
+    EXPECT_EQ((*paints[x])(), 0);
     EXPECT_FALSE(x->PopupActive());
     // The raised circles now come last, in the order they were raised.
     EXPECT_EQ(b.image->Controls(0), x);
@@ -425,7 +430,7 @@ TEST_F(BoardHighlightTest, EveryShadingPathFollowsTheRule)
     for (const TShadePath* path : {&PlainShadePath(), vector}) {
         if (!path)
             continue;
-        SCOPED_TRACE(path->Name);
+        SCOPED_TRACE(path == &PlainShadePath() ? "the plain path" : "the vector path");
         for (TPoint size : sizes) {
             const TRingWeights weights = path->Weights(size.X, size.Y);
             for (int y = 0; y < size.Y; ++y)

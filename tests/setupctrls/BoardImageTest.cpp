@@ -46,7 +46,7 @@ TEST_F(BoardImageTest, DrawsThePhotographPixelForPixelAndIsOpaque)
     Board b(879, 635);
     b.form.ShowWindow();
     ProcessEvents(50);
-    EXPECT_TRUE(b.image->Opaque());
+    EXPECT_TRUE(b.image->testAttribute(Qt::WA_OpaquePaintEvent));
     QImage shown = b.image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage& photo = b.image->Picture().Graphic()->Image();
     ASSERT_EQ(shown.size(), photo.size());
@@ -67,10 +67,11 @@ TEST_F(BoardImageTest, PictureRectFollowsStretchAndCenter)
     EXPECT_EQ(image.PictureRect(), (TRect{0, 0, 400, 400}));
     image.SetCenter(true);
     EXPECT_EQ(image.PictureRect(), (TRect{50, 10, 450, 410}));
-    EXPECT_FALSE(image.Opaque());  // the photograph leaves part of the panel to its background
+    EXPECT_FALSE(
+        image.testAttribute(Qt::WA_OpaquePaintEvent));  // the photograph leaves part of the panel to its background
     image.SetStretch(true);
     EXPECT_EQ(image.PictureRect(), (TRect{0, 0, 500, 420}));
-    EXPECT_TRUE(image.Opaque());  // stretched, it covers the whole panel
+    EXPECT_TRUE(image.testAttribute(Qt::WA_OpaquePaintEvent));  // stretched, it covers the whole panel
 }
 
 TEST_F(BoardImageTest, EmptyPictureAndAutoSize)
@@ -80,7 +81,7 @@ TEST_F(BoardImageTest, EmptyPictureAndAutoSize)
     EXPECT_DOUBLE_EQ(image.AspectRatio(), 1.0);
     image.RefreshPicture();
     EXPECT_DOUBLE_EQ(image.AspectRatio(), 1.0);
-    EXPECT_FALSE(image.Opaque());
+    EXPECT_FALSE(image.testAttribute(Qt::WA_OpaquePaintEvent));
     image.SetPictureSource(QStringLiteral(":/assets/board.jpg"));  // AutoSize is on by default
     EXPECT_EQ(image.Width(), 400);
     EXPECT_EQ(image.Height(), 400);
@@ -89,14 +90,14 @@ TEST_F(BoardImageTest, EmptyPictureAndAutoSize)
 TEST_F(BoardImageTest, WritingTheCurrentValueRequestsNoRepaint)
 {
     TBoardImage image(nullptr);
-    int before = TestAccess::InvalidateCount(image);
+    TPaintCounter paints(&image);
     image.SetStretch(false);
     image.SetCenter(false);
     image.SetScale(true);
     image.SetTransparent(false);
-    EXPECT_EQ(TestAccess::InvalidateCount(image), before);
+    EXPECT_EQ(paints(), 0);
     image.SetStretch(true);
-    EXPECT_GT(TestAccess::InvalidateCount(image), before);
+    EXPECT_GT(paints(), 0);
 }
 
 TEST_F(BoardImageTest, MessageStartsTheSequenceAtFirst)

@@ -171,7 +171,7 @@ TEST_F(CalibrationTest, APassWritesEveryChannelIntoEverySet)
             itsAllBad = false;
         return QStringLiteral("%1 mV").arg(channel * 10);
     };
-    host->SetSup->StartCalibration();
+    host->SetSup->SetCalibrating(true);
     host->SetSup->CalibrationPass();
 
     EXPECT_EQ(host->log, QStringList({"begin", "0!", "1!", "2!", "3", "4", "5", "6", "7"}));
@@ -220,7 +220,7 @@ TEST_P(CalibrationEndTest, ATotalFailureEndsTheRunWhenCancelled)
             itsAllBad = false;
         return QStringLiteral("reading");
     };
-    host->SetSup->StartCalibration();
+    host->SetSup->SetCalibrating(true);
     host->SetSup->CalibrationPass();
 
     EXPECT_EQ(host->log.size(), 1 + c.channels);
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, CalibrationEndTest,
 TEST_F(CalibrationTest, RetryRunsTheNextPassATimerPeriodLater)
 {
     answers = {IDRETRY, IDCANCEL};
-    host->SetSup->StartCalibration();
+    host->SetSup->SetCalibrating(true);
     ASSERT_TRUE(WaitUntil([this] { return Seam().boxes.size() == 2; }));
 
     EXPECT_EQ(Seam().boxes, QStringList({kFailureBox, kFailureBox}));
@@ -259,7 +259,7 @@ TEST_F(CalibrationTest, RetryRunsTheNextPassATimerPeriodLater)
 TEST_F(CalibrationTest, WithoutOnGetCalibStringTheRunEndsWithAWarning)
 {
     host->SetSup->OnGetCalibString = nullptr;
-    host->SetSup->StartCalibration();
+    host->SetSup->SetCalibrating(true);
     ASSERT_TRUE(WaitUntil([] { return !Seam().boxes.isEmpty(); }));
     ProcessEvents(250);
 
@@ -286,7 +286,7 @@ class CalibrationErrorTest : public CalibrationTest, public ::testing::WithParam
 TEST_P(CalibrationErrorTest, AnErrorInAPassEndsTheRunAndIsReportedOnce)
 {
     GetParam().setup(*host);
-    host->SetSup->StartCalibration();
+    host->SetSup->SetCalibrating(true);
     ASSERT_TRUE(WaitUntil([] { return !Seam().errors.isEmpty(); }));
     ProcessEvents(250);
 

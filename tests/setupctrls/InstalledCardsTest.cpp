@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
 #include <string>
@@ -210,7 +211,7 @@ TEST_F(InstalledCardsTest, CloseAndEscHideTheWindowAndTheEntryShowsItAgainAsItWa
     TMenuItem* entry = h.Entry();
     ASSERT_NE(pci, nullptr);
     ASSERT_NE(entry, nullptr);
-    const QString text = pci->PCIMemo->MemoText();
+    const QString text = pci->PCIMemo->findChild<QPlainTextEdit*>()->toPlainText();
     const int components = h.ComponentCount();
 
     for (bool byKey : {false, true}) {
@@ -219,9 +220,9 @@ TEST_F(InstalledCardsTest, CloseAndEscHideTheWindowAndTheEntryShowsItAgainAsItWa
         else
             pci->CloseButton->findChild<QPushButton*>()->click();
         EXPECT_FALSE(pci->isVisible()) << (byKey ? "Esc" : "Close");
-        entry->Action()->trigger();
+        ActionOf(entry)->trigger();
         EXPECT_TRUE(pci->isVisible());
-        EXPECT_EQ(pci->PCIMemo->MemoText(), text);
+        EXPECT_EQ(pci->PCIMemo->findChild<QPlainTextEdit*>()->toPlainText(), text);
         EXPECT_EQ(pci->ClientWidth(), 305);
         EXPECT_EQ(pci->ClientHeight(), 122);
         EXPECT_EQ(h.ComponentCount(), components);
@@ -254,7 +255,7 @@ TEST_P(InstalledCardsMenuTest, OnlyTheFirstExactFileMenuGetsTheEntry)
     // With or without the entry the window is there, filled.
     ASSERT_NE(h.SetSup->PCIForm(), nullptr);
     EXPECT_TRUE(h.SetSup->PCIForm()->isVisible());
-    EXPECT_FALSE(h.SetSup->PCIForm()->PCIMemo->MemoText().isEmpty());
+    EXPECT_FALSE(h.SetSup->PCIForm()->PCIMemo->findChild<QPlainTextEdit*>()->toPlainText().isEmpty());
     EXPECT_TRUE(Seam().errors.isEmpty());
 }
 
@@ -341,7 +342,8 @@ TEST_F(InstalledCardsTest, WithoutTheLibraryNoCardIsFound)
     EXPECT_FALSE(LLHWLINK::DriverLoaded);
     EXPECT_EQ(LLHWLINK::GetNumCards, nullptr);
     EXPECT_TRUE(h.asked.empty());
-    EXPECT_EQ(h.SetSup->PCIForm()->PCIMemo->MemoText(), QStringLiteral("No Card Found"));
+    EXPECT_EQ(h.SetSup->PCIForm()->PCIMemo->findChild<QPlainTextEdit*>()->toPlainText(),
+              QStringLiteral("No Card Found"));
     EXPECT_EQ(h.Title(), QStringLiteral("No VX-4800 Series Card Found"));
     EXPECT_TRUE(Seam().errors.isEmpty());
 }

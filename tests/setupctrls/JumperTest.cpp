@@ -492,13 +492,14 @@ TEST_F(JumperTest, WritingAPropertyRepaintsOnlyOnChange)
     const int first = TJumperBase::staticMetaObject.propertyOffset();
     for (TJumperBase* j : jumpers) {
         const QMetaObject* mo = j->metaObject();
+        TPaintCounter paints(j);
         for (int i = first; i < mo->propertyCount(); ++i) {
             QMetaProperty prop = mo->property(i);
             SCOPED_TRACE(std::string(mo->className()) + "." + prop.name());
             QVariant current = prop.read(j);
-            int before = TestAccess::InvalidateCount(*j);
+            const int before = paints();
             ASSERT_TRUE(prop.write(j, current));
-            EXPECT_EQ(TestAccess::InvalidateCount(*j), before);
+            EXPECT_EQ(paints(), before);
 
             QVariant other;
             if (prop.isEnumType()) {
@@ -510,7 +511,7 @@ TEST_F(JumperTest, WritingAPropertyRepaintsOnlyOnChange)
                 other = current.toInt() ^ 0x00010101;
             }
             ASSERT_TRUE(prop.write(j, other));
-            EXPECT_GT(TestAccess::InvalidateCount(*j), before);
+            EXPECT_GT(paints(), before);
             EXPECT_NE(prop.read(j), current);
         }
     }
@@ -538,18 +539,18 @@ TEST_F(JumperTest, OpenIsRefusedWhileNotAllowed)
     j->SetAllowOpen(false);
     EXPECT_EQ(j->JumperState(), jsRight);  // a closed state stays put
 
-    int before = TestAccess::InvalidateCount(*j);
+    TPaintCounter paints(j);
     j->SetJumperState(jsOpen);
     EXPECT_EQ(j->JumperState(), jsRight);
-    EXPECT_EQ(TestAccess::InvalidateCount(*j), before);
+    EXPECT_EQ(paints(), 0);
 
     j->SetAllowOpen(true);
     j->SetJumperState(jsOpen);
     EXPECT_EQ(j->JumperState(), jsOpen);
-    before = TestAccess::InvalidateCount(*j);
+    const int before = paints();
     j->SetAllowOpen(false);
     EXPECT_EQ(j->JumperState(), jsLeft);
-    EXPECT_GT(TestAccess::InvalidateCount(*j), before);
+    EXPECT_GT(paints(), before);
 
     // Allowing the open state again moves no shunt, from either pair.
     for (TJumperState state : {jsLeft, jsRight}) {

@@ -67,7 +67,7 @@ TEST_F(PopupTest, ACircleWithoutPanelGetsTheSmallPopupBelowTheBoard)
     EXPECT_EQ(p->Height(), 141);
     EXPECT_EQ(p->Left(), 50);
     EXPECT_EQ(p->Top(), 40 + 150 + 38);
-    EXPECT_TRUE(p->StatusMemo()->Lines().isEmpty());
+    EXPECT_TRUE(StatusMemoOf(p)->Lines().isEmpty());
     EXPECT_EQ(p->ActiveControl(), p->DoneButton());
 }
 
@@ -152,8 +152,8 @@ TEST_F(PopupTest, WithoutAMenuPreviousAndNextDoNothingAndDoneCloses)
     h->Perform(CM_MOUSEENTER, 0, 0);
     TPopupForm* p = h->Popup();
     EXPECT_EQ(h->BoardMenu(), nullptr);
-    p->NextButton()->Click();
-    p->PreviousButton()->Click();
+    NextButtonOf(p)->Click();
+    PreviousButtonOf(p)->Click();
     EXPECT_TRUE(p->isVisible());
     p->DoneButton()->Click();
     EXPECT_FALSE(p->isVisible());
@@ -176,7 +176,7 @@ TEST_F(PopupTest, GroupMenusGoBeforeHelpInKindOrderAndSingleEntriesReopen)
     root->Items(0)->Items(0)->Click();
     TPopupForm* p = yellow->Popup();
     ASSERT_TRUE(p && p->isVisible());
-    p->NextButton()->Click();
+    NextButtonOf(p)->Click();
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(yellow->Pinned());
     EXPECT_TRUE(root->Items(0)->Items(0)->Checked());

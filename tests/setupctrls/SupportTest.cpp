@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -720,7 +721,7 @@ TEST_F(SupportTest, TechWindowFitsItsText)
     EXPECT_TRUE(tech->TechMemo->ReadOnly());
     EXPECT_TRUE(tech->TechMemo->WordWrap());
     EXPECT_EQ(tech->TechMemo->ScrollBars(), ssVertical);
-    EXPECT_EQ(tech->TechMemo->MemoText(),
+    EXPECT_EQ(tech->TechMemo->findChild<QPlainTextEdit*>()->toPlainText(),
               QString(sup->TechText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_TRUE(tech->CloseButton->Cancel());
     EXPECT_FALSE(tech->CloseButton->Default());
@@ -746,7 +747,8 @@ TEST_P(TechCloseTest, HidesTheWindowWhichShowsAgainAsItWas)
         tech->ShowWindow();
         ASSERT_TRUE(tech->isVisible());
         EXPECT_EQ(tech->ClientWidth(), 305);
-        EXPECT_TRUE(tech->TechMemo->MemoText().startsWith(QStringLiteral("There are several ways")));
+        EXPECT_TRUE(tech->TechMemo->findChild<QPlainTextEdit*>()->toPlainText().startsWith(
+            QStringLiteral("There are several ways")));
         if (GetParam() == CloseBy::Click)
             tech->CloseButton->findChild<QPushButton*>()->click();
         else

@@ -33,9 +33,9 @@ TEST(ControlTreeTest, ColourAndFontReachEveryDescendantThatFollowsItsParent)
     Tree t;
     // Children are told to repaint; deeper ones are repainted with them and
     // read the colour up the tree.
-    const int before = TestAccess::InvalidateCount(*t.outer);
+    TPaintCounter paints(t.outer);
     t.form->SetColor(0x00123456);
-    EXPECT_GT(TestAccess::InvalidateCount(*t.outer), before) << "the panel was not told of its new colour";
+    EXPECT_GT(paints(), 0) << "the panel was not told of its new colour";
     EXPECT_EQ(t.label->Color(), 0x00123456);
 
     TFont font;

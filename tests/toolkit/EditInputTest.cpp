@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <climits>
 
@@ -197,7 +198,7 @@ TEST_F(EditInputTest, ReadersTypeThroughTheHookAndReplaceAsAPasteDoes)
     ASSERT_NE(memoWriter, nullptr);
     memoWriter->insertText(0, QStringLiteral("no "));
     memoWriter->replaceText(0, 4, QStringLiteral("none"));
-    EXPECT_EQ(memo->MemoText(), QStringLiteral("help"));
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>()->toPlainText(), QStringLiteral("help"));
 }
 
 }  // namespace

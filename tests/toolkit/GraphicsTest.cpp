@@ -104,7 +104,7 @@ TEST(CanvasTest, PixelsAreBgrxInMemory)
 TEST(JpegTest, DecodesThePhotographAt400By400)
 {
     TJPEGImage jpeg;
-    jpeg.LoadFromData(Photo());
+    jpeg.LoadFromFile(QStringLiteral(":/assets/board.jpg"));
     EXPECT_EQ(jpeg.Width(), 400);
     EXPECT_EQ(jpeg.Height(), 400);
 }
@@ -115,15 +115,14 @@ TEST(JpegTest, DecodesThePhotographAt400By400)
 TEST(JpegTest, DecodedAheadIsWhatTheLoadGivesErrorsIncluded)
 {
     const QString photo = QStringLiteral(":/assets/board.jpg");
-    TJPEGImage plain;
-    plain.LoadFromData(Photo());
+    const QImage plain = DecodeJPEG(Photo());
 
     TJPEGImage::DecodeAhead(photo);
     TJPEGImage ahead, again;
     ahead.LoadFromFile(photo);
     again.LoadFromFile(photo);
-    EXPECT_EQ(ahead.Image(), plain.Image());
-    EXPECT_EQ(again.Image(), plain.Image());
+    EXPECT_EQ(ahead.Image(), plain);
+    EXPECT_EQ(again.Image(), plain);
 
     QTemporaryFile broken(QStringLiteral("XXXXXX.jpg"));
     ASSERT_TRUE(broken.open());
@@ -139,7 +138,7 @@ TEST(JpegTest, DecodedAheadIsWhatTheLoadGivesErrorsIncluded)
         TJPEGImage().LoadFromFile(QStringLiteral(":/no/such.jpg"));
         ADD_FAILURE() << "a missing picture loaded";
     } catch (const EJPEGError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral(":/no/such.jpg")));
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral(":/no/such.jpg")));
     }
 }
 
@@ -200,17 +199,15 @@ TEST(JpegTest, CorruptOrTruncatedDataIsAnErrorNamingTheFault)
         mangledBody[i] = static_cast<char>(i * 37);
     for (const QByteArray& data :
          {QByteArray(), garbage, photo.left(photo.size() / 2), photo.left(200), badHeader, mangledBody}) {
-        TJPEGImage jpeg;
         try {
-            jpeg.LoadFromData(data);
             // A damaged body may still decode: then it must at least be whole.
-            EXPECT_EQ(jpeg.Width(), 400) << data.size();
+            EXPECT_EQ(DecodeJPEG(data).width(), 400) << data.size();
         } catch (const EJPEGError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("JPEG error: "))) << e.Message().toStdString();
+            EXPECT_TRUE(std::string(e.what()).starts_with("JPEG error: ")) << e.what();
         }
     }
-    EXPECT_THROW(TJPEGImage().LoadFromData(photo.left(photo.size() / 2)), EJPEGError);
-    EXPECT_THROW(TJPEGImage().LoadFromData(garbage), EJPEGError);
+    EXPECT_THROW(DecodeJPEG(photo.left(photo.size() / 2)), EJPEGError);
+    EXPECT_THROW(DecodeJPEG(garbage), EJPEGError);
 }
 
 // The window icon's pixels made at build time, and what is not such a file.

@@ -37,7 +37,7 @@ QString ReadError(const QByteArray& json)
     try {
         TLayoutReader(&form, form.Handlers()).Read(json);
     } catch (const ELayoutError& e) {
-        return e.Message();
+        return QString::fromStdString(e.what());
     }
     return QStringLiteral("(no error)");
 }
@@ -133,42 +133,85 @@ TEST_F(LayoutReaderTest, BindsEventsAndResolvesForwardReferences)
 }
 
 namespace {
-QJsonValue Normalised(const QJsonValue& v)
+// A property's value as a component holds it: its bounds, or what its
+// meta-object reads.
+QVariant ValueOf(TComponent* c, const QString& key)
 {
-    TColor c = 0;
-    if (v.isString() && ColorFromName(v.toString(), c))
-        return c;
-    return v;
+    if (auto* control = dynamic_cast<TControl*>(c)) {
+        if (key == QLatin1String("Left"))
+            return control->Left();
+        if (key == QLatin1String("Top"))
+            return control->Top();
+        if (key == QLatin1String("Width"))
+            return control->Width();
+        if (key == QLatin1String("Height"))
+            return control->Height();
+    }
+    QObject* obj = c->MetaObject();
+    return obj ? obj->property(key.toLatin1().constData()) : QVariant();
 }
 
-void CheckNoDefaults(const QJsonObject& node, QStringList& found)
+// The node's own values, without its children, events and references: what
+// the reader can apply to a component alone.
+QJsonObject OwnValues(const QJsonObject& node, const TComponent& fresh)
 {
-    QString cls = node.value(QStringLiteral("class")).toString();
-    // The main window's own class adds no properties to a form's.
-    std::unique_ptr<TComponent> fresh(
-        TLayoutReader::CreateComponent(cls == QLatin1String("TMainForm") ? QStringLiteral("TForm") : cls, nullptr));
-    ASSERT_NE(fresh, nullptr) << cls.toStdString();
+    QJsonObject own;
     for (auto it = node.begin(); it != node.end(); ++it) {
         const QString& key = it.key();
-        if (key == QLatin1String("class") || key == QLatin1String("name") || key == QLatin1String("children") ||
-            key.startsWith(QLatin1String("On")) || fresh->IsReference(key))
+        if (key == QLatin1String("children") || key.startsWith(QLatin1String("On")) || fresh.IsReference(key))
             continue;
-        if (TLayoutReader::PropertyAsJson(fresh.get(), key) == Normalised(it.value()))
+        own.insert(key, it.value());
+    }
+    return own;
+}
+
+// A property is stored at its default when a fresh component that the reader
+// gives the node's values (all of them, since setters depend on one another)
+// holds what a component that was given none holds.
+void CheckNoDefaults(const QJsonObject& node, bool root, QStringList& found)
+{
+    const QString cls = node.value(QStringLiteral("class")).toString();
+    // The main window's own class adds no properties to a form's.
+    const QString made = cls == QLatin1String("TMainForm") ? QStringLiteral("TForm") : cls;
+    std::unique_ptr<TComponent> fresh(TLayoutReader::CreateComponent(made, nullptr));
+    ASSERT_NE(fresh, nullptr) << cls.toStdString();
+    QJsonObject own = OwnValues(node, *fresh);
+    own.insert(QStringLiteral("class"), made);
+
+    TTestForm host(nullptr);
+    TComponent* given = &host;
+    if (root) {
+        TLayoutReader(&host, host.Handlers()).Read(QJsonDocument(own).toJson());
+    } else {
+        own.insert(QStringLiteral("name"), QStringLiteral("Given"));
+        TLayoutReader(&host, host.Handlers()).Read(Wrap(QString::fromUtf8(QJsonDocument(own).toJson())));
+        given = host.FindComponent(QStringLiteral("Given"));
+    }
+    ASSERT_NE(given, nullptr) << cls.toStdString();
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        const QString& key = it.key();
+        if (key == QLatin1String("class") || key == QLatin1String("name"))
+            continue;
+        QVariant start;
+        if (!fresh->DeclaredDefault(key, start))
+            start = ValueOf(fresh.get(), key);
+        if (ValueOf(given, key) == start)
             found << node.value(QStringLiteral("name")).toString() + QLatin1Char('.') + key;
     }
     for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
-        CheckNoDefaults(child.toObject(), found);
+        CheckNoDefaults(child.toObject(), false, found);
 }
 }  // namespace
 
 TEST_F(LayoutReaderTest, TheMainWindowLayoutStoresNoDefaultValue)
 {
-    if (!TLayoutReader::IsRegistered(QStringLiteral("TForm")))
+    // The layout's root is read as a plain form here.
+    if (!std::unique_ptr<TComponent>(TLayoutReader::CreateComponent(QStringLiteral("TForm"), nullptr)))
         TLayoutReader::RegisterClass<TForm>(QStringLiteral("TForm"));
     QFile f(QStringLiteral(":/assets/MainForm.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList found;
-    CheckNoDefaults(QJsonDocument::fromJson(f.readAll()).object(), found);
+    CheckNoDefaults(QJsonDocument::fromJson(f.readAll()).object(), true, found);
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
 }
 

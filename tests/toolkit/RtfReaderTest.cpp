@@ -226,7 +226,7 @@ TEST(RichEditTest, LoadsRtfIntoAReadOnlyBox)
     rich.SetReadOnly(true);
     rich.SetColor(0x00DDDDDD);
     rich.LoadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}{\\cf1 red} text\\par two}");
-    EXPECT_EQ(rich.PlainText(), QStringLiteral("red text\ntwo"));
+    EXPECT_EQ(rich.findChild<QTextEdit*>()->toPlainText(), QStringLiteral("red text\ntwo"));
     auto* editor = rich.findChild<QTextEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isReadOnly());
